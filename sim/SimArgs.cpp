@@ -1,0 +1,117 @@
+#include "SimArgs.h"
+
+#include <charconv>
+#include <optional>
+
+#include "Frames.h"
+
+namespace aec {
+
+namespace {
+
+constexpr int GarbageBytesOption = 4;
+constexpr int SplitChunkOption = 2;
+
+template <class Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// "MIN-MAX" or a single "N" (both ends N), milliseconds, 0 to 60000.
+bool ParseDelay(std::string_view text, SimFaults& faults) {
+  constexpr int Most = 60000;
+  const std::size_t dash = text.find('-');
+  const auto low = ParseNumber<int>(text.substr(0, dash));
+  const auto high = dash == std::string_view::npos ? low : ParseNumber<int>(text.substr(dash + 1));
+  if (!low || !high || *low < 0 || *high < *low || *high > Most) return false;
+  faults.delayMinMs = *low;
+  faults.delayMaxMs = *high;
+  return true;
+}
+
+}  // namespace
+
+SimArgs ParseSimArgs(const std::vector<std::string_view>& args) {
+  SimArgs result;
+  SimOptions& o = result.options;
+  const auto error = [&](std::string message) {
+    result.outcome = SimArgs::Outcome::Error;
+    result.error = std::move(message);
+    return result;
+  };
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string_view arg = args[k];
+    // Options that take a value read it from the next argument.
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (k + 1 >= args.size()) return std::nullopt;
+      return args[++k];
+    };
+    if (arg == "--help" || arg == "-h") {
+      result.outcome = SimArgs::Outcome::Help;
+      return result;
+    } else if (arg == "--silent") {
+      o.faults.silent = true;
+    } else if (arg == "--bad-checksum") {
+      o.faults.corruptReplyChecksum = true;
+    } else if (arg == "--garbage") {
+      o.faults.garbageBytes = GarbageBytesOption;
+    } else if (arg == "--split") {
+      o.faults.splitChunkBytes = SplitChunkOption;
+    } else if (arg == "--merge") {
+      o.faults.mergeReplies = true;
+    } else if (arg == "--ack-aa") {
+      o.ackByte = AckReadyAlt;
+    } else if (arg == "--reply-a0") {
+      o.replyCommand = CmdRead;
+    } else if (arg == "--silent-after") {
+      const auto v = value();
+      const auto n = v ? ParseNumber<long>(*v) : std::nullopt;
+      if (!n || *n < 0) return error("--silent-after needs a frame count (0 or more)");
+      o.faults.silentAfterFrames = *n;
+    } else if (arg == "--drop-acks") {
+      const auto v = value();
+      const auto p = v ? ParseNumber<double>(*v) : std::nullopt;
+      if (!p || !(*p >= 0.0 && *p <= 1.0)) return error("--drop-acks needs a probability 0 to 1");
+      o.faults.dropAckProbability = *p;
+    } else if (arg == "--delay") {
+      const auto v = value();
+      if (!v || !ParseDelay(*v, o.faults)) {
+        return error("--delay needs MIN-MAX in milliseconds (0 to 60000, MIN <= MAX)");
+      }
+    } else if (arg == "--seed") {
+      const auto v = value();
+      const auto n = v ? ParseNumber<std::uint32_t>(*v) : std::nullopt;
+      if (!n) return error("--seed needs a number 0 to 4294967295");
+      o.seed = *n;
+    } else {
+      return error("unknown option: " + std::string(arg));
+    }
+  }
+  return result;
+}
+
+std::string SimUsage(std::string_view program) {
+  std::string text = "usage: " + std::string(program) + " [options]\n";
+  text +=
+      "Serves a simulated audio effect processor on a pseudo-terminal; the first\n"
+      "line of output is the terminal's path. Runs until SIGTERM or SIGINT.\n"
+      "  --silent            receive frames but never answer\n"
+      "  --silent-after N    go silent after N frames\n"
+      "  --drop-acks P       lose each acknowledgement with probability P (0 to 1)\n"
+      "  --bad-checksum      send reply frames with a wrong checksum\n"
+      "  --garbage           send up to 4 garbage bytes before each answer\n"
+      "  --split             write answers in pieces of 2 bytes\n"
+      "  --merge             gather the host's bytes briefly and answer in one write\n"
+      "  --delay MIN-MAX     wait MIN to MAX milliseconds before each answer\n"
+      "  --seed N            seed of the memory content and the fault dice\n"
+      "  --ack-aa            acknowledge with FE AA instead of FE BB\n"
+      "  --reply-a0          send reply frames with command A0 instead of A7\n"
+      "  --help              show this text\n";
+  return text;
+}
+
+}  // namespace aec

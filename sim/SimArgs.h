@@ -1,0 +1,24 @@
+// Command line of aec-device-sim: which faults the served device injects.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SimOptions.h"
+
+namespace aec {
+
+struct SimArgs {
+  enum class Outcome { Run, Help, Error };
+  Outcome outcome = Outcome::Run;
+  SimOptions options;
+  std::string error;  // what was wrong, for Outcome::Error
+};
+
+// Parses the arguments after the program name.
+SimArgs ParseSimArgs(const std::vector<std::string_view>& args);
+
+std::string SimUsage(std::string_view program);
+
+}  // namespace aec

@@ -1,0 +1,55 @@
+// Settings of the simulated processor: protocol variants and the faults it can
+// inject. Everything here may be changed while the device runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace aec {
+
+// Misbehaviour switched on for tests. All off by default.
+struct SimFaults {
+  // Frames are still received and logged, but the device neither acts on them
+  // nor answers: a dead box at the end of a live line.
+  bool silent = false;
+  // Go silent once this many frames have been received; negative: never.
+  long silentAfterFrames = -1;
+  // Each acknowledgement is lost with this probability (the write itself is
+  // still carried out).
+  double dropAckProbability = 0.0;
+  // Reply frames leave with a wrong checksum byte.
+  bool corruptReplyChecksum = false;
+  // Up to this many garbage bytes (never FC or FE) go out before each answer.
+  int garbageBytes = 0;
+  // Each burst is written in pieces of this many bytes, splitGapMs apart; 0: whole.
+  int splitChunkBytes = 0;
+  int splitGapMs = 2;
+  // All answers to one burst of host bytes leave in a single write. On the pty
+  // the runner gathers host bytes for mergeWindowMs before answering.
+  bool mergeReplies = false;
+  int mergeWindowMs = 40;
+  // Each answer waits a random time in [delayMinMs, delayMaxMs] (pty only).
+  int delayMinMs = 0;
+  int delayMaxMs = 0;
+
+  bool operator==(const SimFaults&) const = default;
+};
+
+struct SimOptions {
+  SimFaults faults;
+  // Seeds both the default memory content and the fault dice.
+  std::uint32_t seed = 1;
+  // Second byte of the acknowledgement: BB, or AA.
+  std::uint8_t ackByte = 0xBB;
+  // Command byte of reply frames; the host takes A7 and A0 alike.
+  std::uint8_t replyCommand = 0xA7;
+  // Frames with a wrong checksum are dropped unanswered unless this is set,
+  // in which case they are carried out like good ones.
+  bool acceptBadChecksum = false;
+  // The frame log keeps at most this many frames (the oldest go first).
+  std::size_t frameLogLimit = 100000;
+
+  bool operator==(const SimOptions&) const = default;
+};
+
+}  // namespace aec

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "SimArgs.h"
+
+namespace aec {
+namespace {
+
+SimArgs Parse(std::initializer_list<std::string_view> args) {
+  return ParseSimArgs(std::vector<std::string_view>(args));
+}
+
+TEST(SimArgsTest, NoOptionsRunsAHealthyDevice) {
+  const SimArgs a = Parse({});
+  EXPECT_EQ(a.outcome, SimArgs::Outcome::Run);
+  EXPECT_EQ(a.options, SimOptions{});
+}
+
+TEST(SimArgsTest, EachOptionSwitchesItsFault) {
+  const SimArgs a = Parse({"--silent", "--silent-after", "12", "--drop-acks", "0.25",
+                           "--bad-checksum", "--garbage", "--split", "--merge", "--delay", "5-40",
+                           "--seed", "99", "--ack-aa", "--reply-a0"});
+  ASSERT_EQ(a.outcome, SimArgs::Outcome::Run) << a.error;
+  const SimOptions& o = a.options;
+  EXPECT_TRUE(o.faults.silent);
+  EXPECT_EQ(o.faults.silentAfterFrames, 12);
+  EXPECT_DOUBLE_EQ(o.faults.dropAckProbability, 0.25);
+  EXPECT_TRUE(o.faults.corruptReplyChecksum);
+  EXPECT_GT(o.faults.garbageBytes, 0);
+  EXPECT_GT(o.faults.splitChunkBytes, 0);
+  EXPECT_TRUE(o.faults.mergeReplies);
+  EXPECT_EQ(o.faults.delayMinMs, 5);
+  EXPECT_EQ(o.faults.delayMaxMs, 40);
+  EXPECT_EQ(o.seed, 99u);
+  EXPECT_EQ(o.ackByte, 0xAA);
+  EXPECT_EQ(o.replyCommand, 0xA0);
+}
+
+TEST(SimArgsTest, SingleDelayMeansAFixedDelay) {
+  const SimArgs a = Parse({"--delay", "15"});
+  ASSERT_EQ(a.outcome, SimArgs::Outcome::Run);
+  EXPECT_EQ(a.options.faults.delayMinMs, 15);
+  EXPECT_EQ(a.options.faults.delayMaxMs, 15);
+}
+
+TEST(SimArgsTest, HelpWins) {
+  EXPECT_EQ(Parse({"--merge", "--help"}).outcome, SimArgs::Outcome::Help);
+  EXPECT_NE(SimUsage("aec-device-sim").find("--drop-acks"), std::string::npos);
+}
+
+TEST(SimArgsTest, BadOptionsAreErrors) {
+  const std::vector<std::vector<std::string_view>> bad = {
+      {"--loud"},           {"silent"},          {"--drop-acks"},          {"--drop-acks", "1.5"},
+      {"--drop-acks", "x"}, {"--delay", "40-5"}, {"--delay", "5-"},        {"--delay", "-5"},
+      {"--seed", "-1"},     {"--seed", "12abc"}, {"--silent-after", "-2"}, {"--delay", "1-70000"},
+  };
+  for (const auto& args : bad) {
+    const SimArgs a = ParseSimArgs(args);
+    EXPECT_EQ(a.outcome, SimArgs::Outcome::Error)
+        << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_FALSE(a.error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace aec
