@@ -1,0 +1,473 @@
+// TForm1: construction of the window's regions, the link adapter and what
+// the link object asks of the window.
+#include "MainFrm.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "Stamp.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "WindowParamLink.h"
+
+namespace aec {
+
+namespace {
+
+const QColor WindowBlue{0, 51, 153};
+
+struct PageSpec {
+  const char* button;
+  const char* caption;
+  const char* sheet;
+  const char* sheetCaption;
+};
+
+constexpr PageSpec Pages[PageCount] = {
+    {"FormTabBtn1", "音乐", "AdvTabSheet1_mus", "音乐"},
+    {"FormTabBtn2", "麦克风", "AdvTabSheet2_mic", "话筒"},
+    {"FormTabBtn3", "效果", "AdvTabSheet3_Eff", "效果"},
+    {"FormTabBtn4", "主输出", "AdvTabSheet4_Main", "主输出"},
+    {"FormTabBtn5", "中置输出", "AdvTabSheet5_Center", "中置"},
+    {"FormTabBtn6", "超低音输出", "AdvTabSheet6_Sub", "超低音"},
+    {"FormTabBtn7", "后置输出", "AdvTabSheet7_sur", "后置"},
+    {"FormTabBtn8", "系统", "AdvTabSheet8_Sys", "系统"},
+};
+
+constexpr int TitleHeight = 28;
+constexpr int PageStripTop = 28;
+constexpr int PageStripHeight = 26;
+constexpr int PageAreaTop = PageStripTop + PageStripHeight;
+constexpr int GraphPanelTop = 295;
+constexpr int BottomBarHeight = 30;
+constexpr int CurrentBandWidth = 262;
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      link_(std::make_unique<WindowParamLink>()),
+      binding_(std::make_unique<Binding>(*link_)) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Audio Effect Controller 1.1.1"));
+  resize(ClientWidth, ClientHeight);
+
+  QPalette colors = palette();
+  colors.setColor(QPalette::Window, WindowBlue);
+  colors.setColor(QPalette::WindowText, QColor(255, 255, 255));
+  colors.setColor(QPalette::Base, QColor(255, 255, 255));
+  colors.setColor(QPalette::Text, QColor(0, 0, 0));
+  colors.setColor(QPalette::Button, QColor(226, 232, 244));
+  colors.setColor(QPalette::ButtonText, QColor(0, 0, 0));
+  colors.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 165, 200));
+  colors.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 120));
+  colors.setColor(QPalette::Disabled, QPalette::Base, QColor(200, 205, 215));
+  colors.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 120));
+  setPalette(colors);
+  setAutoFillBackground(true);
+  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+  font.setPixelSize(12);
+  setFont(font);
+
+  BuildTitleStrip(this);
+  BuildPageStrip(this);
+  BuildPageArea(this);
+  BuildGraphPanel(this);
+  BuildCurrentBandPanel(this);
+  BuildHiddenControls(this);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(15);
+
+  answerer_ = [this](const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    box.exec();
+  };
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::AttachLink(TForm3* link) {
+  link_->Attach(link);
+}
+
+ParamStore& TForm1::Params() {
+  return link_->Params();
+}
+
+void TForm1::BuildTitleStrip(QWidget* root) {
+  auto* strip = new PictureBox(root);
+  strip->setObjectName(QStringLiteral("Image2"));
+  strip->setGeometry(0, 0, ClientWidth, TitleHeight);
+  strip->SetPicture(kit_.TitleStrip(strip->size()));
+
+  QLabel* title = make_.Label(root, QStringLiteral("Audio Effect Controller 1.1.1"),
+                              QRect(10, 0, 400, TitleHeight));
+  title->setObjectName(QStringLiteral("Label77"));
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPixelSize(15);
+  title->setFont(arial);
+
+  const struct {
+    const char* name;
+    TitleGlyph glyph;
+  } buttons[3] = {{"RzBmpButton2", TitleGlyph::Minimise},
+                  {"RzBmpButton1", TitleGlyph::Maximise},
+                  {"RzBmpButton3", TitleGlyph::Close}};
+  int x = ClientWidth - 3 * 30 - 2;
+  for (const auto& b : buttons) {
+    auto* button = new PictureButton(root);
+    button->setObjectName(QString::fromLatin1(b.name));
+    button->setGeometry(x, 4, 26, 20);
+    button->SetPicture(PictureButton::LookUp, kit_.Title(b.glyph, false));
+    button->SetPicture(PictureButton::LookDown, kit_.Title(b.glyph, true));
+    button->SetPicture(PictureButton::LookHot, kit_.Title(b.glyph, true));
+    button->SetHotTracking(true);
+    x += 30;
+  }
+}
+
+void TForm1::BuildPageStrip(QWidget* root) {
+  auto* strip = new QWidget(root);
+  strip->setObjectName(QStringLiteral("RzGroupBox1"));
+  strip->setGeometry(0, PageStripTop, ClientWidth, PageStripHeight);
+  for (int page = 0; page < PageCount; ++page) {
+    PictureButton* tab =
+        make_.Tab(strip, QString::fromLatin1(Pages[page].button),
+                  QString::fromUtf8(Pages[page].caption), QRect(4 + 86 * page, 1, 84, 24));
+    SetTag(tab, page);
+    connect(tab, &QAbstractButton::clicked, this, [this, page] { ShowPage(page); });
+  }
+
+  auto* volumes = new QWidget(strip);
+  volumes->setObjectName(QStringLiteral("MUSBarBox"));
+  volumes->setGeometry(700, 0, ClientWidth - 700, PageStripHeight);
+  const struct {
+    const char* caption;
+    const char* name;
+  } groups[3] = {
+      {"音乐", "SysMusNormalVol"}, {"话筒", "SysMicNormalVol"}, {"效果", "SysEffNormalVol"}};
+  for (int i = 0; i < 3; ++i) {
+    const int x = 4 + 143 * i;
+    const QString base = QString::fromLatin1(groups[i].name);
+    make_.Label(volumes, QString::fromUtf8(groups[i].caption), QRect(x, 3, 28, 20),
+                Qt::AlignRight | Qt::AlignVCenter);
+    TrackBar* bar = make_.Bar(volumes, base + "Bar", Qt::Horizontal, 84, 10,
+                              QRect(x + 32, 3, 70, 20), ThumbStyle::System);
+    SetHint(bar, QStringLiteral("0"));
+    make_.Pane(volumes, base + "Pane", QStringLiteral("10"), 0, QRect(x + 106, 3, 32, 20));
+  }
+}
+
+void TForm1::BuildPageArea(QWidget* root) {
+  auto* area = new QWidget(root);
+  area->setObjectName(QStringLiteral("RzGroupBox2"));
+  area->setGeometry(0, PageAreaTop, ClientWidth, ClientHeight - PageAreaTop);
+  pages_ = new QStackedWidget(area);
+  pages_->setObjectName(QStringLiteral("FormPageItem"));
+  pages_->setGeometry(0, 0, area->width(), area->height());
+  for (int page = 0; page < PageCount; ++page) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QString::fromLatin1(Pages[page].sheet));
+    sheet->setWindowTitle(QString::fromUtf8(Pages[page].sheetCaption));
+    pages_->addWidget(sheet);
+  }
+  // A ninth sheet that is never shown.
+  auto* spare = new QWidget;
+  spare->setObjectName(QStringLiteral("AdvTabSheet1"));
+  pages_->addWidget(spare);
+
+  BuildMusicPage(pages_->widget(0));
+  BuildMicPage(pages_->widget(1));
+  BuildEffectsPage(pages_->widget(2));
+  for (int output = 0; output < 4; ++output) BuildOutputPage(pages_->widget(3 + output), output);
+  BuildSystemPage(pages_->widget(SystemPage));
+}
+
+void TForm1::BuildGraphPanel(QWidget* root) {
+  auto* panel = new QWidget(root);
+  panel->setObjectName(QStringLiteral("AdvPanel1"));
+  panel->setGeometry(0, GraphPanelTop, ClientWidth, ClientHeight - GraphPanelTop);
+  panel->setAutoFillBackground(true);
+  QPalette dark = panel->palette();
+  dark.setColor(QPalette::Window, QColor(0, 24, 72));
+  panel->setPalette(dark);
+
+  auto* inner = new QWidget(panel);
+  inner->setObjectName(QStringLiteral("AdvPanel2"));
+  const int innerWidth = ClientWidth - 40 - CurrentBandWidth - 12;
+  const int innerHeight = panel->height() - 13 - BottomBarHeight - 24;
+  inner->setGeometry(40, 13, innerWidth, innerHeight);
+  auto* image = new PictureBox(inner);
+  image->setObjectName(QStringLiteral("Image1"));
+  image->setGeometry(0, 0, innerWidth, innerHeight);
+  QPixmap blank(innerWidth, innerHeight);
+  blank.fill(QColor(0, 0, 0));
+  image->SetPicture(blank);
+
+  for (int marker = 0; marker < 17; ++marker) {
+    auto* handle = new PictureBox(inner);
+    const bool filter = marker >= 15;
+    handle->setObjectName(marker < 15    ? QStringLiteral("EP%1").arg(marker + 1)
+                          : marker == 15 ? QStringLiteral("HPF")
+                                         : QStringLiteral("LPF"));
+    const int size = filter ? 24 : 14;
+    handle->SetPicture(kit_.Marker(marker < 15 ? marker + 1 : 15 - marker, size));
+    handle->setGeometry(8 + marker * 40, innerHeight / 3 - size / 2, size, size);
+    SetTag(handle, marker);
+    handle->hide();
+  }
+
+  QLabel* readout =
+      make_.Label(inner, QString(), QRect(innerWidth - 200, 8, 180, 48), Qt::AlignCenter);
+  readout->setObjectName(QStringLiteral("EQlabel"));
+  QFont bold(QStringLiteral("Arial"));
+  bold.setPixelSize(12);
+  bold.setBold(true);
+  readout->setFont(bold);
+  QPalette readoutColors = readout->palette();
+  readoutColors.setColor(QPalette::WindowText, QColor(199, 255, 255));
+  readout->setPalette(readoutColors);
+
+  QLabel* pass =
+      make_.Label(inner, QStringLiteral("EQ PASS"),
+                  QRect(innerWidth / 2 - 120, innerHeight / 2 - 25, 240, 50), Qt::AlignCenter);
+  pass->setObjectName(QStringLiteral("EQPassLabel"));
+  QFont big(QStringLiteral("Arial"));
+  big.setPixelSize(35);
+  big.setBold(true);
+  pass->setFont(big);
+  pass->hide();
+
+  // Bottom bar.
+  auto* bar = new QWidget(panel);
+  bar->setObjectName(QStringLiteral("RzGroupBox3"));
+  bar->setGeometry(0, panel->height() - BottomBarHeight, ClientWidth, BottomBarHeight);
+  bar->setAutoFillBackground(true);
+  QPalette barColors = bar->palette();
+  barColors.setColor(QPalette::Window, QColor(0, 40, 120));
+  bar->setPalette(barColors);
+  make_.Pair(bar, QStringLiteral("LinkBtn"), QStringLiteral("联机"), QRect(8, 3, 76, 24));
+  make_.Pair(bar, QStringLiteral("UnLinkBtn"), QStringLiteral("断开"), QRect(90, 3, 76, 24));
+  make_.Command(bar, QStringLiteral("EQResetBtn"), QStringLiteral("EQ重置"), QRect(190, 3, 76, 24));
+  make_.Toggle(bar, QStringLiteral("MusEQAllpassBtn"), QStringLiteral("EQ pass"),
+               QRect(272, 3, 76, 24));
+  auto* modes = new QWidget(bar);
+  modes->setObjectName(QStringLiteral("SingleDiscoGrop"));
+  modes->setGeometry(ClientWidth - 350, 0, 350, BottomBarHeight);
+  const struct {
+    const char* name;
+    const char* caption;
+  } modeButtons[4] = {{"ManulModeBtn", "手动"},
+                      {"AutoModeBtn", "自动"},
+                      {"SingModeBtn", "唱歌"},
+                      {"DiscoModeBtn", "舞蹈"}};
+  for (int i = 0; i < 4; ++i) {
+    make_.Pair(modes, QString::fromLatin1(modeButtons[i].name),
+               QString::fromUtf8(modeButtons[i].caption),
+               QRect(6 + i * 84 + (i >= 2 ? 8 : 0), 3, 76, 24));
+  }
+}
+
+void TForm1::BuildCurrentBandPanel(QWidget* root) {
+  // It lies over the right end of the graph panel, beside the graph.
+  QGroupBox* panel =
+      make_.Group(root, QStringLiteral("EQCotrolGrop"), QString(),
+                  QRect(ClientWidth - CurrentBandWidth - 4, GraphPanelTop + 4, CurrentBandWidth,
+                        ClientHeight - GraphPanelTop - BottomBarHeight - 8));
+  QLabel* heading = make_.Label(panel, QStringLiteral("调节当前EQ段：1"), QRect(10, 6, 240, 20));
+  heading->setObjectName(QStringLiteral("COMEQlabel"));
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+
+  constexpr int barTop = 48;
+  constexpr int barHeight = 170;
+  make_.Label(panel, QStringLiteral("增益"), QRect(36, 28, 40, 18), Qt::AlignCenter);
+  make_.Bar(panel, QStringLiteral("ComEQGainBar"), Qt::Vertical, 180, 0,
+            QRect(46, barTop, 22, barHeight));
+  // Gain scale: +12 dB at the top to -24 dB at the bottom, every 6 dB.
+  for (int i = 0; i <= 6; ++i) {
+    const int db = 12 - 6 * i;
+    const int y = barTop + 5 + (barHeight - 10) * i / 6;
+    make_.Label(panel, db > 0 ? QStringLiteral("+%1").arg(db) : QString::number(db),
+                QRect(8, y - 8, 34, 16), Qt::AlignRight | Qt::AlignVCenter);
+  }
+  make_.Label(panel, QStringLiteral("Q值"), QRect(150, 28, 40, 18), Qt::AlignCenter);
+  make_.Bar(panel, QStringLiteral("ComEQQvalueBar"), Qt::Vertical, 100, 10,
+            QRect(160, barTop, 22, barHeight));
+  make_.Label(panel, QStringLiteral("128.00"), QRect(186, barTop, 60, 16));
+  make_.Label(panel, QStringLiteral("0.40"), QRect(186, barTop + barHeight - 16, 60, 16));
+
+  const int editTop = barTop + barHeight + 6;
+  make_.Edit(panel, QStringLiteral("ComEQGainEdit"), QStringLiteral("-24.0dB"), 3,
+             QRect(20, editTop, 60, 20));
+  make_.Spin(panel, QStringLiteral("ComEQGainUpDownBtn"), Qt::Vertical, QRect(81, editTop, 13, 20));
+  make_.Edit(panel, QStringLiteral("ComEQQvalueEdit"), QStringLiteral("128.00"), 4,
+             QRect(140, editTop, 60, 20));
+  make_.Spin(panel, QStringLiteral("ComEQQvalueUpDownBtn"), Qt::Vertical,
+             QRect(201, editTop, 13, 20));
+
+  const int freqTop = editTop + 28;
+  make_.Label(panel, QStringLiteral("频率"), QRect(10, freqTop, 36, 20));
+  make_.Edit(panel, QStringLiteral("ComEQFreEdit"), QStringLiteral("20000.00"), 2,
+             QRect(50, freqTop, 70, 20));
+  make_.Spin(panel, QStringLiteral("ComEQFreUpDownBtn"), Qt::Vertical, QRect(121, freqTop, 13, 20));
+  make_.Bar(panel, QStringLiteral("ComEQFreBar"), Qt::Horizontal, 361, 10,
+            QRect(10, freqTop + 22, CurrentBandWidth - 20, 20));
+  make_.Label(panel, QStringLiteral("19.7Hz"), QRect(10, freqTop + 42, 80, 14));
+  make_.Label(panel, QStringLiteral("20600.0Hz"),
+              QRect(CurrentBandWidth - 100, freqTop + 42, 90, 14),
+              Qt::AlignRight | Qt::AlignVCenter);
+  panel->raise();
+}
+
+void TForm1::BuildHiddenControls(QWidget* root) {
+  // Store of the shared looks: page tabs and radio buttons.
+  PictureButton* example =
+      make_.Tab(root, QStringLiteral("ExampleBtn"), QString(), QRect(0, 0, 84, 24));
+  example->SetPicture(PictureButton::LookDisabled, kit_.RadioMark(Radio::Off));
+  example->SetPicture(PictureButton::LookStayDown, kit_.RadioMark(Radio::OnInactive));
+  example->SetPicture(PictureButton::LookHot, kit_.RadioMark(Radio::OffInactive));
+  example->hide();
+
+  const char* typeImages[2][3] = {{"PEQ_OFFImage", "LSQ_OFFImage", "HSQ_OFFImage"},
+                                  {"PEQ_ONImage", "LSQ_ONImage", "HSQ_ONImage"}};
+  for (int selected = 0; selected < 2; ++selected) {
+    for (int type = 0; type < 3; ++type) {
+      auto* picture = new PictureBox(root);
+      picture->setObjectName(QString::fromLatin1(typeImages[selected][type]));
+      picture->setGeometry(QRect(QPoint(0, 0), PictureKit::EqTypeSize));
+      picture->SetPicture(kit_.EqType(type, selected == 1));
+      picture->hide();
+    }
+  }
+
+  for (const char* name : {"Examplexx", "Example"}) {
+    auto* edit = new EditBox(root);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->hide();
+  }
+  auto* ports = new QComboBox(root);
+  ports->setObjectName(QStringLiteral("ComComboBox1"));
+  ports->hide();
+
+  QGroupBox* spare =
+      make_.Group(root, QStringLiteral("RzGroupBox10"), QString(), QRect(0, 0, 200, 60));
+  make_.Bar(spare, QStringLiteral("MusEQTrackBar1"), Qt::Horizontal, 361, 0, QRect(8, 8, 180, 20));
+  make_.Command(spare, QStringLiteral("MusEQBmpBtn1"), QStringLiteral("频率"),
+                QRect(8, 32, 60, 22));
+  spare->hide();
+
+  QLabel* linkLabel = make_.Label(root, QStringLiteral("设备未连接"), QRect(0, 0, 200, 20));
+  linkLabel->setObjectName(QStringLiteral("LinkLabel"));
+  linkLabel->hide();
+}
+
+void TForm1::BindControls() {
+  binding_->BuildControlTable(this);
+  binding_->ConnectHandlers();
+  // Phase and mute buttons of the audio channels; "EQ pass" has its own handler.
+  for (int channel = 0; channel < ChannelSystem; ++channel) {
+    for (const SlotControls& slot : binding_->Table()[static_cast<std::size_t>(channel)]) {
+      auto* button = qobject_cast<PictureButton*>(slot.Main);
+      if (!button) continue;
+      if (button->Kind() == ButtonKind::Sign) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { EchoEffPhaseBtnClick(button); });
+      } else if (button->Kind() == ButtonKind::TwoState && channel != ChannelMusic) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { MainLmuteBtnClick(button); });
+      }
+    }
+  }
+}
+
+void TForm1::EchoEffPhaseBtnClick(PictureButton* button) {
+  const int value = binding_->RefreshControl(button, RefreshSign);
+  link_->WriteParam(static_cast<ParamAddress>(Tag(button)), value);
+}
+
+void TForm1::MainLmuteBtnClick(PictureButton* button) {
+  const int value = binding_->RefreshControl(button, RefreshTwoState);
+  link_->WriteParam(static_cast<ParamAddress>(Tag(button)), value);
+}
+
+int TForm1::CurrentPage() const {
+  return pages_ ? pages_->currentIndex() : 0;
+}
+
+void TForm1::ShowPage(int page) {
+  if (page < 0 || page >= PageCount) return;
+  if (PictureButton* tab = binding_->PageButtons[static_cast<std::size_t>(page)]) {
+    binding_->PageSelector = binding_->RefreshControl(tab, RefreshPageTab);
+  } else {
+    binding_->PageSelector = PageChannel[static_cast<std::size_t>(page)] * 256 + page;
+  }
+  const bool system = page == SystemPage;
+  if (auto* graph = Child<QWidget>("AdvPanel1")) graph->setVisible(!system);
+  if (auto* band = Child<QWidget>("EQCotrolGrop")) band->setVisible(!system);
+  if (auto* modes = Child<QWidget>("SingleDiscoGrop")) {
+    modes->setVisible(page == 0 || (page >= 3 && page <= 6));
+  }
+  pages_->setCurrentIndex(page);
+}
+
+// --- What the link object asks of the window -------------------------------
+
+void TForm1::SetLinkStatusText(const QString& text) {
+  if (auto* label = Child<QLabel>("LinkLabel")) label->setText(text);
+}
+
+void TForm1::UpdateStatusDialog(const QString& text, int progressPercent) {
+  if (statusDialog_) statusDialog_->SetStatus(text, progressPercent);
+}
+
+void TForm1::SetStatusDialogVisible(bool visible) {
+  if (!statusDialog_) return;
+  if (visible) {
+    statusDialog_->CentreOnScreen();
+    statusDialog_->show();
+  } else {
+    statusDialog_->hide();
+  }
+}
+
+void TForm1::ShowMessage(const QString& text) {
+  if (answerer_) answerer_(QStringLiteral("提示"), text);
+}
+
+void TForm1::ShowLinkButtons(bool connectSelected) {
+  if (auto* button = Child<PictureButton>(connectSelected ? "LinkBtn" : "UnLinkBtn")) {
+    binding_->RefreshControl(button, RefreshLink);
+  }
+}
+
+void TForm1::RebuildModeList() {
+  auto* list = Child<QComboBox>("SysModeBox");
+  if (!list) return;
+  const int selected = list->currentIndex();
+  const ParamStore& store = Params();
+  list->clear();
+  for (int i = 0; i < ModeCount; ++i) {
+    list->addItem(QStringLiteral("%1-").arg(i + 1) +
+                  QString::fromStdString(store.ModeNames[static_cast<std::size_t>(i)]));
+  }
+  list->setCurrentIndex(std::min(selected, ModeCount - 1));
+}
+
+void TForm1::SetDeviceId(const QString& hexDigits) {
+  if (auto* pane = Child<QLabel>("DeviceIDLabel")) pane->setText(hexDigits);
+}
+
+void TForm1::AppendLog(const QString& line) {
+  if (auto* memo = Child<QPlainTextEdit>("Memo2")) memo->appendPlainText(line);
+}
+
+}  // namespace aec

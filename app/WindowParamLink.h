@@ -1,0 +1,48 @@
+// The main window's side of the link: hands the binding's writes to the link
+// object TForm3; until one is attached they land in a store of the window's
+// own and nothing is sent.
+#pragma once
+
+#include "ParamLink.h"
+#include "Unit3.h"
+
+namespace aec {
+
+class WindowParamLink : public ParamLink {
+ public:
+  void Attach(TForm3* link) { link_ = link; }
+  TForm3* Attached() const { return link_; }
+
+  ParamStore& Params() override { return link_ ? link_->Params() : own_; }
+  void WriteParam(ParamAddress address, std::int32_t value) override {
+    if (link_) {
+      link_->WriteParam(address, value);
+    } else {
+      own_.StoreWrite(address, value);
+    }
+  }
+  void WriteEqBand(ParamAddress address, std::int32_t value) override {
+    if (link_) {
+      link_->WriteEqBand(address, value);
+    } else {
+      own_.StoreWrite(address, value);
+    }
+  }
+  bool SendSuppressed() const override { return Suppress() == 1; }
+
+  int Suppress() const { return link_ ? link_->SuppressSend : ownSuppress_; }
+  void SetSuppress(int value) {
+    if (link_) {
+      link_->SuppressSend = value;
+    } else {
+      ownSuppress_ = value;
+    }
+  }
+
+ private:
+  TForm3* link_ = nullptr;
+  ParamStore own_;
+  int ownSuppress_ = 0;
+};
+
+}  // namespace aec

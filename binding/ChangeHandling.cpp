@@ -1,0 +1,252 @@
+// ApplyControlChange and the change handlers: from an operator's change on a
+// control to the parameter image and the device.
+#include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
+
+#include "Binding.h"
+#include "NumberFormat.h"
+#include "RoleDisplay.h"
+#include "ScaleTables.h"
+#include "Scales.h"
+#include "Stamp.h"
+#include "Widgets.h"
+
+namespace aec {
+
+namespace {
+
+constexpr int RoleTypeList = 1;
+constexpr int RoleFrequency = 2;
+constexpr int RoleGain = 3;
+constexpr int RoleQ = 4;
+constexpr int LastBandRole = 4;  // roles up to here are EQ band fields
+constexpr int FreqIndexMax = 361;
+
+double Clamp(double value, double maximum) {
+  if (value > maximum) return maximum;
+  if (value < 0) return 0;
+  return value;
+}
+
+double Stepped(double value, int step) {
+  if (step == StepUp) return value + 1;
+  if (step == StepDown) return value - 1;
+  return value;
+}
+
+// Truncates toward zero; values outside the int range (never produced by a
+// control) are pinned so the conversion stays defined.
+int Truncated(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+bool GraphFollows(int role) {
+  return role <= 7 || role == 13 || role == 19;
+}
+
+}  // namespace
+
+void Binding::SetBarPositionQuietly(TrackBar* bar, double value) {
+  SettingBarPosition = true;
+  bar->setValue(Truncated(Nearest(value)));
+  SettingBarPosition = false;
+}
+
+void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, double value) {
+  if (!control) return;
+  const int role = HintNumber(control);
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  auto* pane = qobject_cast<ValuePane*>(control);
+  auto* list = qobject_cast<QComboBox*>(control);
+  if (pane) {
+    if (role <= 5) return;
+  } else if (list) {
+    if (!HasHint(list)) return;
+  } else if (!edit) {
+    return;
+  }
+  if (!std::isfinite(value)) value = 0;
+
+  const ParamAddress a = EffectiveAddress(static_cast<ParamAddress>(Tag(control)));
+  const ParamStore& store = link_.Params();
+  double v = value;
+
+  switch (role) {
+    case RoleTypeList:
+      if (list) list->setCurrentIndex(Truncated(v));
+      break;
+    case RoleFrequency:
+      if (!displayOnly) v = Clamp(Stepped(v, step), FreqIndexMax);
+      if (edit) edit->setText(QString::fromLatin1(FreqScale.Text(Truncated(v))));
+      ActiveEdit = qobject_cast<EditBox*>(Main(a));
+      RefreshControl(control, PageOfAddress(a));
+      break;
+    case RoleGain:
+      if (!displayOnly) v = Clamp(Stepped(v, step), GainIndexMax);
+      if (edit) edit->setText(QString::fromStdString(FormatFixed(v / 5.0 - 24.0, 1)));
+      RefreshControl(control, PageOfAddress(a));
+      break;
+    case RoleQ: {
+      if (!displayOnly) {
+        const ParamAddress typeSlot = static_cast<ParamAddress>(a - (EqSlotOfAddress(a) & 0xFF));
+        const bool shelving = store.ParamImage.Get(ChannelOf(typeSlot), IndexOf(typeSlot)) != 0;
+        v = Clamp(Stepped(v, step), shelving ? QIndexLastShelf : QIndexLastPeaking);
+      } else {
+        v = store.ParamImage.Get(ChannelOf(a), IndexOf(a));
+      }
+      if (edit) edit->setText(QString::fromLatin1(QScale.Text(Truncated(v))));
+      RefreshControl(control, PageOfAddress(a));
+      break;
+    }
+    default:
+      if (role >= 6) {
+        if (const auto index = ClampRoleIndex(role, v)) {
+          v = *index;
+          const auto text = RoleText(role, *index);
+          if (pane && text) pane->setText(QString::fromStdString(*text));
+          if (edit && text) edit->setText(QString::fromStdString(*text));
+        }
+      }
+      break;
+  }
+
+  const int n = Truncated(v);
+  if (auto* bar = qobject_cast<TrackBar*>(Main(a))) {
+    SetBarPositionQuietly(bar, v);
+  } else if (auto* gainBar = qobject_cast<TrackBar*>(Extra(a, 0))) {
+    SetBarPositionQuietly(gainBar, v);
+  }
+
+  if (role <= LastBandRole) {
+    ParamStore& params = link_.Params();
+    params.ParamImage.Set(ChannelOf(a), IndexOf(a), n);
+    const ParamAddress resolved = params.ResolveMicAddress(a);
+    params.ChannelBlock.Set(
+        ChannelOf(resolved),
+        BlockIndexOf(ChannelOf(a), IndexOf(a), static_cast<std::uint8_t>(params.DanceMode != 0)),
+        n);
+  }
+
+  if (!displayOnly) {
+    if (role <= LastBandRole) {
+      link_.WriteEqBand(a, n);
+    } else {
+      link_.WriteParam(a, n);
+    }
+  }
+
+  if (GraphFollows(role) && !DisplayRefreshing) {
+    LastChangedAddress = a;
+    LastChangedValue = n;
+  }
+}
+
+void Binding::ParamBarChange(QWidget* bar) {
+  if (SettingBarPosition) return;
+  auto* slider = qobject_cast<TrackBar*>(bar);
+  if (!slider) return;
+  if (auto* pane = qobject_cast<ValuePane*>(Display(static_cast<ParamAddress>(Tag(slider))))) {
+    ApplyControlChange(pane, NoStep, false, slider->value());
+  }
+  // Keys and the wheel no longer step an EQ box.
+  ActiveEdit = nullptr;
+}
+
+void Binding::EqGainBarChange(QWidget* bar) {
+  if (SettingBarPosition) return;
+  auto* slider = qobject_cast<TrackBar*>(bar);
+  if (!slider) return;
+  if (auto* edit = qobject_cast<EditBox*>(Main(static_cast<ParamAddress>(Tag(slider))))) {
+    ActiveEdit = edit;
+    ApplyControlChange(ActiveEdit, NoStep, false, slider->value());
+  }
+}
+
+void Binding::CommonBandBarChange(QWidget* bar) {
+  EqGainBarChange(bar);
+}
+
+void Binding::EqTypeChange(QWidget* box) {
+  auto* list = qobject_cast<QComboBox*>(box);
+  if (!list) return;
+  const auto typeSlot = static_cast<ParamAddress>(Tag(list));
+  const int type = list->currentIndex();
+  if (type < 0) return;  // no item chosen: nothing to show or send
+  if (auto* picture = qobject_cast<PictureBox*>(Extra(typeSlot, type))) {
+    RefreshControl(picture, RefreshTypePicture);
+  }
+  if (link_.SendSuppressed()) return;
+  link_.WriteEqBand(typeSlot, type);
+  const auto qSlot = static_cast<ParamAddress>(typeSlot + (type == 0 ? EqFieldQ : EqFieldQAlt));
+  ActiveEdit = qobject_cast<EditBox*>(Main(qSlot));
+  ApplyControlChange(ActiveEdit, NoStep, true,
+                     link_.Params().ParamImage.Get(ChannelOf(qSlot), IndexOf(qSlot)));
+  LastChangedAddress = typeSlot;
+  LastChangedValue = type;
+}
+
+void Binding::TypePictureClick(QWidget* picture) {
+  const auto typeSlot = static_cast<ParamAddress>(Tag(picture));
+  if (typeSlot == 0) return;  // a picture not bound to a band
+  auto* list = qobject_cast<QComboBox*>(Main(typeSlot));
+  if (!list) return;
+  list->setCurrentIndex(HintNumber(picture));
+  EqTypeChange(list);
+}
+
+void Binding::MoveVolumeBar(TrackBar* bar, int position) {
+  // Moved like an operator move: the bar's own change handler runs.
+  bar->setValue(position);
+}
+
+void Binding::LinkVolumeBars(TrackBar* normal, TrackBar* start, TrackBar* maximum, int which,
+                             QWidget* pane) {
+  if (!normal || !start || !maximum) return;
+  if (!link_.SendSuppressed()) {
+    const int top = maximum->value();
+    if (which == 0 && normal->value() > top) MoveVolumeBar(normal, top);
+    if (which == 1 && start->value() > top) MoveVolumeBar(start, top);
+    if (which == 2) {
+      if (start->value() > top) MoveVolumeBar(start, top);
+      if (normal->value() > top) MoveVolumeBar(normal, top);
+    }
+  }
+  const TrackBar* shown = which == 0 ? normal : which == 1 ? start : maximum;
+  if (auto* label = qobject_cast<QLabel*>(pane)) label->setText(QString::number(shown->value()));
+}
+
+void Binding::ConnectHandlers() {
+  auto connectBar = [this](QWidget* control, void (Binding::*handler)(QWidget*)) {
+    auto* bar = qobject_cast<TrackBar*>(control);
+    if (!bar) return;
+    QObject::connect(bar, &QSlider::valueChanged, &connectionGuard_,
+                     [this, bar, handler](int) { (this->*handler)(bar); });
+  };
+  for (int channel = 1; channel < ChannelSystem; ++channel) {
+    for (const SlotControls& slot : table_[static_cast<std::size_t>(channel)]) {
+      connectBar(slot.Main, &Binding::ParamBarChange);
+    }
+  }
+  for (const EqStripNames& strip : EqStrips) {
+    for (int band = 0; band < strip.bands; ++band) {
+      const auto typeSlot = MakeAddress(strip.channel, EqFieldIndex(strip.channel, band, 0));
+      connectBar(Extra(static_cast<ParamAddress>(typeSlot + EqFieldGain), 0),
+                 &Binding::EqGainBarChange);
+      if (auto* list = qobject_cast<QComboBox*>(Main(typeSlot))) {
+        QObject::connect(list, &QComboBox::activated, &connectionGuard_,
+                         [this, list](int) { EqTypeChange(list); });
+      }
+      for (int k = 0; k < 3; ++k) {
+        if (auto* picture = qobject_cast<PictureBox*>(Extra(typeSlot, k))) {
+          QObject::connect(picture, &PictureBox::Clicked, &connectionGuard_,
+                           [this, picture] { TypePictureClick(picture); });
+        }
+      }
+    }
+  }
+  for (const auto& bar : commonBars_) connectBar(bar, &Binding::CommonBandBarChange);
+}
+
+}  // namespace aec

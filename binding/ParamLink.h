@@ -1,0 +1,22 @@
+// What the control binding needs from the link object: the parameter store,
+// the two write entry points and whether sending is suppressed. The main
+// window adapts TForm3 to it; binding tests can use a recorder.
+#pragma once
+
+#include <cstdint>
+
+#include "ParamTables.h"
+
+namespace aec {
+
+class ParamLink {
+ public:
+  virtual ~ParamLink() = default;
+  virtual ParamStore& Params() = 0;
+  virtual void WriteParam(ParamAddress address, std::int32_t value) = 0;
+  virtual void WriteEqBand(ParamAddress address, std::int32_t value) = 0;
+  // True while SuppressSend is 1 (a whole-page refresh is running).
+  virtual bool SendSuppressed() const = 0;
+};
+
+}  // namespace aec

@@ -1,0 +1,23 @@
+// The two per-control values every bound control carries: its tag (the
+// ParamAddress it edits, or a page number) and its hint (a role code, a type
+// number, a button state or a radio index, always as decimal text). Both are
+// Qt dynamic properties so any widget can carry them.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace aec {
+
+// Tag: 0 when never set.
+void SetTag(QObject* control, int tag);
+int Tag(const QObject* control);
+
+// Hint: empty when never set.
+void SetHint(QObject* control, const QString& hint);
+QString Hint(const QObject* control);
+bool HasHint(const QObject* control);
+// The hint read as a whole decimal number; missing or not a number gives 0.
+int HintNumber(const QObject* control);
+
+}  // namespace aec

@@ -1,0 +1,95 @@
+#include "QtSerialPort.h"
+
+#include <QSerialPortInfo>
+
+namespace aec {
+
+QtSerialPort::QtSerialPort() {
+  QObject::connect(&port_, &QSerialPort::readyRead, [this] { NotifyBytesArrived(); });
+  QObject::connect(&port_, &QSerialPort::errorOccurred,
+                   [this](QSerialPort::SerialPortError error) { OnError(error); });
+}
+
+QtSerialPort::~QtSerialPort() {
+  // The handlers may point into objects that die with us; stay silent from here.
+  QObject::disconnect(&port_, nullptr, nullptr, nullptr);
+  if (port_.isOpen()) port_.close();
+}
+
+bool QtSerialPort::Open(const QString& name) {
+  if (port_.isOpen()) port_.close();
+  port_.setPortName(name);
+  port_.setBaudRate(QSerialPort::Baud57600);
+  port_.setDataBits(QSerialPort::Data8);
+  port_.setParity(QSerialPort::NoParity);
+  port_.setStopBits(QSerialPort::OneStop);
+  port_.setFlowControl(QSerialPort::NoFlowControl);
+  if (name.isEmpty() || !port_.open(QIODevice::ReadWrite)) {
+    error_ = name.isEmpty() ? QStringLiteral("no port name") : port_.errorString();
+    port_.clearError();
+    return false;
+  }
+  // A pseudo-terminal has no modem lines; the device does not need them there.
+  port_.setDataTerminalReady(true);
+  port_.setRequestToSend(true);
+  port_.clearError();
+  error_.clear();
+  return true;
+}
+
+void QtSerialPort::Close() {
+  if (port_.isOpen()) port_.close();
+}
+
+bool QtSerialPort::IsOpen() const {
+  return port_.isOpen();
+}
+
+bool QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
+  const auto size = static_cast<qint64>(bytes.size());
+  const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), size);
+  if (written != size) {
+    error_ = port_.errorString();
+    return false;
+  }
+  // Hand the frame to the driver now rather than at the next event-loop turn,
+  // so a goodbye sent while the program closes still leaves.
+  port_.flush();
+  return true;
+}
+
+QString QtSerialPort::ErrorText() const {
+  return error_;
+}
+
+std::size_t QtSerialPort::BytesWaiting() const {
+  return port_.isOpen() ? static_cast<std::size_t>(port_.bytesAvailable()) : 0;
+}
+
+std::size_t QtSerialPort::Read(std::span<std::uint8_t> out) {
+  if (!port_.isOpen() || out.empty()) return 0;
+  const qint64 got =
+      port_.read(reinterpret_cast<char*>(out.data()), static_cast<qint64>(out.size()));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+QStringList QtSerialPort::AvailablePortNames() {
+  QStringList names;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    names << info.portName();
+  }
+  return names;
+}
+
+void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
+  // An unplugged adapter reports a resource error. A pseudo-terminal whose far
+  // end closed reports read errors, and keeps reporting them as long as the
+  // port stays open, so both end the port.
+  if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError) return;
+  if (!port_.isOpen()) return;
+  error_ = port_.errorString();
+  port_.close();
+  NotifyPortLost();
+}
+
+}  // namespace aec

@@ -1,0 +1,37 @@
+// The real serial port: QSerialPort at 57600 baud, 8 data bits, no parity,
+// one stop bit, no flow control, DTR and RTS asserted.
+#pragma once
+
+#include <QSerialPort>
+#include <QStringList>
+
+#include "SerialPort.h"
+
+namespace aec {
+
+class QtSerialPort final : public SerialPort {
+ public:
+  QtSerialPort();
+  ~QtSerialPort() override;
+  QtSerialPort(const QtSerialPort&) = delete;
+  QtSerialPort& operator=(const QtSerialPort&) = delete;
+
+  bool Open(const QString& name) override;
+  void Close() override;
+  bool IsOpen() const override;
+  bool Write(std::span<const std::uint8_t> bytes) override;
+  QString ErrorText() const override;
+  std::size_t BytesWaiting() const override;
+  std::size_t Read(std::span<std::uint8_t> out) override;
+
+  // Names of the serial ports present on this machine, in the system's order.
+  static QStringList AvailablePortNames();
+
+ private:
+  void OnError(QSerialPort::SerialPortError error);
+
+  QSerialPort port_;
+  QString error_;
+};
+
+}  // namespace aec

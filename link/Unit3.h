@@ -1,0 +1,220 @@
+// TForm3, the link object: owns the host's copy of the device (ParamStore),
+// the serial port's traffic, the paced send queues, the receiver and the
+// connection state machine with its three timers. It has no window; what it
+// needs from the main window goes through LinkWindow.
+//
+// Files: Unit3.cpp (construction, status and progress), Unit3Transmit.cpp
+// (writes, queues, HoldTimer), Unit3Receive.cpp (receiver, frame decoding),
+// Unit3Connection.cpp (search, transfers, connection events, buttons).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "Frames.h"
+#include "LinkQueues.h"
+#include "LinkWindow.h"
+#include "ParamTables.h"
+#include "SerialPort.h"
+
+namespace aec {
+
+// Lists the names of the serial ports present; production passes
+// QtSerialPort::AvailablePortNames, tests a fixed list.
+using PortLister = std::function<QStringList()>;
+
+// Connection events (ConnectionEvent).
+enum LinkEvent : int {
+  EventConnected = 1,
+  EventModeSwitched = 2,
+  EventModeSaved = 3,
+  EventDeviceFound = 4,
+  EventUpload = 6,
+  EventLinkLost = 7,
+  EventConnectFailed = 9,
+};
+
+// LinkState while connected and idle: writes may be sent.
+inline constexpr int LinkConnected = 2;
+
+// TransferPhase values.
+enum TransferPhaseValue : int {
+  PhaseIdle = 0,
+  PhaseAckArrived = 1,
+  PhaseFrameArrived = 2,
+  PhaseRequestSent = 3,
+  PhaseGrace = 4,
+};
+
+// Receiver states (RxState).
+enum RxStateValue : std::uint16_t {
+  RxHunting = 0,
+  RxHeader = 1,
+  RxBody = 2,
+};
+
+// Steps of a bulk transfer (RequestChannel): 0-8 channels, 9 mode names,
+// 10-23 system values 0x0901-0x090E, 24-26 volumes, 27 device identifier.
+inline constexpr int StepModeName = 9;
+inline constexpr int StepFirstSystemValue = 10;
+inline constexpr int StepFirstVolume = 24;
+inline constexpr int StepDeviceId = 27;
+inline constexpr int FullDownloadLimit = 27;
+inline constexpr int ChannelTransferLimit = 8;
+
+// TransferStep / TransferLimit × 100 to the nearest integer, halves to even;
+// 0 when there is no limit.
+int TransferProgress(int step, int limit);
+
+class TForm3 : public QObject {
+  Q_OBJECT
+
+ public:
+  TForm3(SerialPort& port, LinkWindow& window, PortLister lister, QObject* parent = nullptr);
+  ~TForm3() override;
+  TForm3(const TForm3&) = delete;
+  TForm3& operator=(const TForm3&) = delete;
+
+  // The host's copy of the device: ParamImage, ChannelBlock, ModeNames ...
+  ParamStore& Params() { return Store; }
+  const ParamStore& Params() const { return Store; }
+
+  // --- Sending ---------------------------------------------------------------
+  // Stores one parameter and sends it at once or queues it.
+  void WriteParam(ParamAddress address, std::int32_t value);
+  // Stores one EQ band field and sends or queues the whole band.
+  void WriteEqBand(ParamAddress address, std::int32_t value);
+  // One step of a bulk transfer: upload channel `step` (upload != 0) or send
+  // request `step`. False only when a block frame failed to go out; the
+  // caller reports it (the port's error text).
+  bool RequestChannel(int step, int upload);
+  // Greeting (0x11), keep-alive (0x66) or goodbye (0xAA); other codes send nothing.
+  void SendLinkCommand(int code);
+  // Mode-save name (address 0x0901; text = mode number, 0, name) or digits
+  // (passwords). False when the text is refused or the write failed.
+  bool SendTextCommand(ParamAddress address, const std::string& text);
+  // The 20 ms tick: pending events, paced replay, keep-alive, loss detection.
+  void HoldTimerTimer();
+
+  // --- Receiving -------------------------------------------------------------
+  // The port's receive event: takes every complete message that is waiting.
+  void ComPortRxChar();
+  // Verifies one complete frame and stores what it carries.
+  void DecodeFrame(std::span<const std::uint8_t> frame);
+  // "0C A7": upper-case pairs separated by single spaces.
+  static QString HexDump(std::span<const std::uint8_t> bytes);
+
+  // --- Connection ------------------------------------------------------------
+  void ConnectionEvent(int event);
+  // Connect (true) or Disconnect (false) button.
+  void LinkBtnClick(bool connect);
+  // The main window's close request: says goodbye when connected.
+  void FormCloseQuery();
+  // Device search, 1000 ms.
+  void Timer1Timer();
+  // Transfer sequencer, 100 ms.
+  void Timer2Timer();
+
+  QString LinkStatusText() const { return StatusText; }
+  int ProgressPercent() const { return TransferProgress(TransferStep, TransferLimit); }
+  // The port list as last read by Connect, and the selected entry (-1: none).
+  const QStringList& PortList() const { return Ports; }
+  int SelectedPort() const { return PortSelection; }
+
+  // --- Link state, read and set across the program ---------------------------
+  int SuppressSend = 0;  // 1: writes store but do not send
+  int LinkState = 0;     // LinkConnected when connected and idle
+  int DeviceReady = 0;   // an acknowledgement arrived that no paced send used yet
+  int PendingEvent = 0;  // event to fire on the next acknowledgement (2 or 3)
+  int IdleTicks = 0;     // HoldTimer ticks since the last send
+  int MissCount = 0;     // 50-tick periods without a used acknowledgement
+  int RepeatLast = 0;    // the queue just emptied: repeat slot 0 once
+  int DeviceAnswered = 0;
+
+  PacedValueQueue ValueQueue;
+  PacedEqQueue EqQueue;
+
+  // Receiver.
+  std::uint16_t RxState = RxHunting;
+  std::uint16_t RxNeed = 0;
+  std::uint16_t RxGot = 0;
+  Bytes RxBuffer;
+  // Bytes already taken from the port but handed back to the hunt after a
+  // header turned out wrong (at most three).
+  Bytes RxPending;
+
+  // Connection.
+  int PortIndex = 0;
+  int LastPortIndex = 0;
+  int TransferStep = 0;
+  int TransferLimit = 0;
+  int UploadMode = 0;
+  int TransferPhase = PhaseIdle;
+  int TransferTick = 0;
+  int ModeNameIndex = 0;
+  std::array<std::uint8_t, 2> ModeNameRequest{};
+
+  QTimer Timer1;     // device search
+  QTimer Timer2;     // bulk transfers
+  QTimer HoldTimer;  // write pacing, keep-alive, loss detection
+
+ private:
+  // Frame senders: both write only when the port is open (a closed port
+  // counts as sent). A failed value frame is ignored; a block frame reports
+  // false when it was refused (too long) or its write failed, and the caller
+  // stops what it was doing and shows the port's error text.
+  void EncodeValueFrame(std::uint8_t command, ParamAddress address, std::uint16_t value);
+  bool EncodeBlockFrame(std::uint8_t command, ParamAddress address,
+                        std::span<const std::uint8_t> payload);
+  bool SendBandFrame(const EqEntry& entry);
+  // What a mode switch (0x0902) or mode save (0x0901) write arms as it goes out.
+  void ArmCompletion(ParamAddress address);
+  void ClearQueues();
+  void ShowWriteFailure();
+
+  // Receiver stages; each returns false when it has to wait for more bytes.
+  bool RxStep();
+  bool RxHunt();
+  bool RxReadHeader();
+  bool RxReadBody();
+  std::size_t RxAvailable() const;
+  std::size_t RxTake(std::span<std::uint8_t> out);
+  void RxRestartAfterBadHeader();
+  void OnAcknowledgement();
+  void StoreSystemValue(int index, std::span<const std::uint8_t> payload);
+
+  // Connection events.
+  void OnConnected();
+  void OnModeSwitched();
+  void OnModeSaved();
+  void OnDeviceFound();
+  void OnUpload();
+  void OnLinkLost();
+  // Sends the first request of a transfer that Timer2 then paces.
+  void StartTransfer(int limit, int upload);
+
+  void SetStatusText(const QString& text);
+  void UpdateDialog();
+  // Ends a transfer or search that cannot go on: timers off, status back to
+  // "not connected", dialog hidden, `message` shown.
+  void EndWithFailure(const QString& message);
+  void SelectPort(int position);
+
+  SerialPort& Port;
+  LinkWindow& Window;
+  PortLister Lister;
+  ParamStore Store;
+  QString StatusText;
+  QStringList Ports;
+  int PortSelection = -1;
+};
+
+}  // namespace aec

@@ -1,0 +1,213 @@
+// Receiving side of the link: assembles acknowledgements (FE BB, FE AA) and
+// frames (FC B1 L command addrHi addrLo payload checksum) from whatever the
+// port has delivered, verifies checksums and stores what frames carry.
+//
+// The receiver only ever reads bytes that are already waiting. Every complete
+// message waiting is taken in one receive event; an incomplete one stays where
+// it is until the port reports more bytes.
+#include "Unit3.h"
+
+#include <algorithm>
+
+namespace aec {
+
+namespace {
+constexpr std::uint16_t FrameHeaderBytes = 3;  // B1, L, command after FC
+constexpr std::uint16_t AckTailBytes = 1;      // BB or AA after FE
+constexpr std::uint8_t MinFrameLength = 4;     // command, address, checksum
+constexpr std::size_t PayloadOffset = 6;
+constexpr std::size_t DeviceIdBytes = 4;
+
+// System channel indices a reply may carry.
+constexpr int SysModeName = 0;
+constexpr int SysSystemPassword = 4;
+constexpr int SysKeyLockPassword = 5;
+constexpr int SysLinkCommand = 48;
+constexpr int SysDeviceId = 64;
+
+bool IsIgnoredSystemIndex(int index) {
+  return index == 1 || index == 2 || index == 15 || index == 16 || index == SysLinkCommand;
+}
+}  // namespace
+
+std::size_t TForm3::RxAvailable() const {
+  return RxPending.size() + Port.BytesWaiting();
+}
+
+std::size_t TForm3::RxTake(std::span<std::uint8_t> out) {
+  const std::size_t fromPending = std::min(out.size(), RxPending.size());
+  std::copy_n(RxPending.begin(), fromPending, out.begin());
+  RxPending.erase(RxPending.begin(), RxPending.begin() + static_cast<std::ptrdiff_t>(fromPending));
+  if (fromPending == out.size()) return fromPending;
+  return fromPending + Port.Read(out.subspan(fromPending));
+}
+
+void TForm3::ComPortRxChar() {
+  while (RxStep()) {
+  }
+}
+
+bool TForm3::RxStep() {
+  switch (RxState) {
+    case RxHunting:
+      return RxHunt();
+    case RxHeader:
+      return RxReadHeader();
+    case RxBody:
+      return RxReadBody();
+    default:
+      RxState = RxHunting;
+      return true;
+  }
+}
+
+bool TForm3::RxHunt() {
+  std::uint8_t byte = 0;
+  if (RxTake(std::span(&byte, 1)) == 0) return false;
+  if (byte == FrameStart || byte == AckStart) {
+    RxBuffer.assign(1, byte);
+    RxState = RxHeader;
+    RxNeed = byte == FrameStart ? FrameHeaderBytes : AckTailBytes;
+    RxGot = 0;
+  }
+  return true;  // anything else before a start byte is dropped
+}
+
+bool TForm3::RxReadHeader() {
+  while (RxGot < RxNeed) {
+    std::uint8_t byte = 0;
+    if (RxTake(std::span(&byte, 1)) == 0) return false;
+    RxBuffer.push_back(byte);
+    ++RxGot;
+  }
+  if (RxBuffer.front() == AckStart) {
+    const std::uint8_t tail = RxBuffer[1];
+    if (tail == AckReady || tail == AckReadyAlt) {
+      RxBuffer.clear();
+      RxState = RxHunting;
+      RxNeed = 0;
+      RxGot = 0;
+      OnAcknowledgement();
+    } else {
+      RxRestartAfterBadHeader();
+    }
+    return true;
+  }
+  const std::uint8_t length = RxBuffer[2];
+  const std::uint8_t command = RxBuffer[3];
+  const bool valid = RxBuffer[1] == FrameKey && (command == CmdWrite || command == CmdRead) &&
+                     length >= MinFrameLength;
+  if (!valid) {
+    RxRestartAfterBadHeader();
+    return true;
+  }
+  RxState = RxBody;
+  RxNeed = static_cast<std::uint16_t>(length - 1);  // address, payload, checksum
+  RxGot = 0;
+  return true;
+}
+
+void TForm3::RxRestartAfterBadHeader() {
+  // The bytes after the start byte may hold the start of the next message.
+  RxPending.insert(RxPending.begin(), RxBuffer.begin() + 1, RxBuffer.end());
+  RxBuffer.clear();
+  RxState = RxHunting;
+  RxNeed = 0;
+  RxGot = 0;
+}
+
+bool TForm3::RxReadBody() {
+  const std::size_t waiting = RxAvailable();
+  if (waiting < RxNeed) return false;  // taken whole once it has all arrived
+  Window.AppendLog(QStringLiteral("缓存长度K:C:L=%1 %1 %2").arg(waiting).arg(RxNeed));
+  const std::size_t start = RxBuffer.size();
+  RxBuffer.resize(start + RxNeed);
+  const std::size_t got = RxTake(std::span(RxBuffer).subspan(start));
+  RxBuffer.resize(start + got);
+  RxGot = static_cast<std::uint16_t>(got);
+  // The port reported the bytes, so they are all there; should it ever hand
+  // over fewer, the partial frame is dropped and hunting resumes.
+  const bool whole = RxGot == RxNeed;
+  if (whole) DecodeFrame(RxBuffer);
+  RxBuffer.clear();
+  RxState = RxHunting;
+  RxNeed = 0;
+  RxGot = 0;
+  if (whole) TransferPhase = PhaseFrameArrived;
+  return true;
+}
+
+void TForm3::OnAcknowledgement() {
+  DeviceAnswered = 1;
+  DeviceReady = 1;
+  // An acknowledgement answers an upload step, never a download step: a stray
+  // one must not cancel the wait (and its time limit) for a requested frame.
+  const bool downloadWaiting =
+      UploadMode == 0 && (TransferPhase == PhaseRequestSent || TransferPhase == PhaseGrace);
+  if (!downloadWaiting) TransferPhase = PhaseAckArrived;
+}
+
+void TForm3::DecodeFrame(std::span<const std::uint8_t> frame) {
+  const std::size_t n = frame.size();
+  if (n < MinFrameLength + 3u) return;  // no room for address and checksum
+
+  unsigned sum = frame[0];
+  for (std::size_t k = 3; k + 1 < n; ++k) sum += frame[k];
+  const unsigned computed = (sum & 0xFF) ^ frame[1];
+  const unsigned received = frame[n - 1];
+  if (computed != received) {
+    Window.AppendLog(QString::number(frame[4]) + QStringLiteral("********************"));
+    Window.AppendLog(
+        QStringLiteral("校验数据匹配不一致:%1得到的验证数据：%2").arg(computed).arg(received));
+    Window.AppendLog(QStringLiteral("接收到的错误数据：") + HexDump(frame));
+  }
+
+  // The command byte is not looked at: A7 and A0 frames are stored alike.
+  const int channel = frame[4];
+  const int index = frame[5];
+  const auto payload = frame.subspan(PayloadOffset, n - PayloadOffset - 1);
+  if (channel < ChannelSystem) {
+    // A run of 16-bit values from `index` on; whatever would pass the end of
+    // the row is cut off.
+    const std::size_t values = payload.size() / 2;
+    for (std::size_t j = 0; j < values; ++j) {
+      const int column = index + static_cast<int>(j);
+      if (!ChannelBlockTable::Contains(channel, column)) break;
+      Store.ChannelBlock.Set(channel, column, payload[2 * j] + 256 * payload[2 * j + 1]);
+    }
+  } else if (channel == ChannelSystem) {
+    StoreSystemValue(index, payload);
+  }
+  // Channels above the system channel do not exist: nothing is stored.
+}
+
+void TForm3::StoreSystemValue(int index, std::span<const std::uint8_t> payload) {
+  if (IsIgnoredSystemIndex(index)) return;
+  switch (index) {
+    case SysModeName:
+      // The slot is the one the sequencer asked for; without a request
+      // outstanding the name has no place and is dropped.
+      if (ModeNameIndex >= 1 && ModeNameIndex <= ModeNameSlots) {
+        Store.ModeNames[static_cast<std::size_t>(ModeNameIndex - 1)] = DecodeNameText(payload);
+      }
+      return;
+    case SysSystemPassword:
+      Store.SystemPassword = DecodeDigitText(payload);
+      return;
+    case SysKeyLockPassword:
+      Store.KeyLockPassword = DecodeDigitText(payload);
+      return;
+    case SysDeviceId:
+      if (payload.size() >= DeviceIdBytes) {
+        Window.SetDeviceId(HexDump(payload.first(DeviceIdBytes)).remove(QLatin1Char(' ')));
+      }
+      return;
+    default:
+      if (index < SysLinkCommand && payload.size() >= 2) {
+        Store.ChannelBlock.Set(ChannelSystem, index, payload[0] + 256 * payload[1]);
+      }
+      return;
+  }
+}
+
+}  // namespace aec

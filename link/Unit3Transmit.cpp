@@ -1,0 +1,225 @@
+// Sending side of the link: every write is stored, then sent at once or parked
+// in a queue that the 20 ms HoldTimer replays, one frame per acknowledgement.
+// The same tick sends the keep-alive and notices a silent device.
+#include "Unit3.h"
+
+namespace aec {
+
+namespace {
+constexpr int IdlePeriodTicks = 50;       // one second of 20 ms ticks
+constexpr int RetransmitEvery = 3;        // periods without an acknowledgement
+constexpr int LostAfterPeriods = 10;      // more than this many: link lost
+constexpr int PendingGiveUpPeriods = 50;  // a mode switch or save unanswered
+
+bool IsLinkCommand(int code) {
+  return code == LinkGreeting || code == LinkKeepAlive || code == LinkGoodbye;
+}
+}  // namespace
+
+void TForm3::EncodeValueFrame(std::uint8_t command, ParamAddress address, std::uint16_t value) {
+  if (!Port.IsOpen()) return;
+  const Bytes frame = BuildValueFrame(command, address, value);
+  Port.Write(frame);  // a lost value frame is covered by retransmission
+}
+
+bool TForm3::EncodeBlockFrame(std::uint8_t command, ParamAddress address,
+                              std::span<const std::uint8_t> payload) {
+  const auto frame = BuildBlockFrame(command, address, payload);
+  if (!frame) return false;
+  if (!Port.IsOpen()) return true;
+  return Port.Write(*frame);
+}
+
+void TForm3::ShowWriteFailure() {
+  Window.ShowMessage(Port.ErrorText());
+}
+
+bool TForm3::SendBandFrame(const EqEntry& entry) {
+  const int channel = ChannelOf(entry.BlockAddress);
+  std::array<std::int32_t, EqFieldCount> fields{};
+  for (int f = 0; f < EqFieldCount; ++f) {
+    fields[static_cast<std::size_t>(f)] = Store.BandField(channel, entry.Band, f);
+  }
+  const Bytes payload = EqBandPayload(entry.Band, fields);
+  return EncodeBlockFrame(CmdWrite, entry.BlockAddress, payload);
+}
+
+void TForm3::ArmCompletion(ParamAddress address) {
+  if (address == AddrCurrentMode) {
+    // The device reloads the mode; its acknowledgement starts the reload here.
+    SetStatusText(QStringLiteral("加载中..."));
+    LinkState = 0;
+    MissCount = 0;
+    PendingEvent = EventModeSwitched;
+  } else if (address == AddrModeSave) {
+    PendingEvent = EventModeSaved;
+  }
+}
+
+void TForm3::ClearQueues() {
+  ValueQueue.Count = 0;
+  EqQueue.Count = 0;
+  RepeatLast = 0;
+}
+
+void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
+  if (!Store.StoreWrite(address, value)) return;  // not a cell of the tables
+  if (SuppressSend == 1 || LinkState != LinkConnected) return;
+  const ParamAddress resolved = Store.ResolveMicAddress(address);
+  IdleTicks = 0;
+  if (DeviceReady != 0 && ValueQueue.Count == 0) {
+    ValueQueue.Slot[0] = {resolved, value};
+    TransferPhase = PhaseIdle;
+    PendingEvent = 0;
+    ArmCompletion(resolved);
+    EncodeValueFrame(CmdWrite, resolved, static_cast<std::uint16_t>(value));
+    DeviceReady = 0;
+    return;
+  }
+  QueueValueWrite(ValueQueue, {resolved, value});
+}
+
+void TForm3::WriteEqBand(ParamAddress address, std::int32_t value) {
+  const ParamAddress resolved = Store.ResolveMicAddress(address);
+  const int channel = ChannelOf(resolved);
+  const std::uint16_t slot = EqSlotOfAddress(resolved);
+  const int band = slot >> 8;
+  const int field = slot & 0xFF;
+  const bool isBandField = channel < EqChannelCount && field < EqFieldCount &&
+                           band < EqBandCount[static_cast<std::size_t>(channel)];
+  if (!isBandField) {
+    // Filters and plain parameters travel as single values.
+    WriteParam(address, value);
+    return;
+  }
+  if (!Store.StoreWrite(address, value)) return;
+  if (SuppressSend == 1 || LinkState != LinkConnected) return;
+  TransferPhase = PhaseIdle;
+  IdleTicks = 0;
+  const EqEntry entry{EqBlockAddress[static_cast<std::size_t>(channel)], band};
+  if (DeviceReady != 0 && EqQueue.Count != 0) {
+    // Goes ahead of the band writes that wait; they keep their places.
+    EqQueue.Slot[0] = entry;
+    if (!SendBandFrame(entry)) {
+      ShowWriteFailure();
+      return;
+    }
+    DeviceReady = 0;
+    return;
+  }
+  QueueBandWrite(EqQueue, entry);
+}
+
+bool TForm3::RequestChannel(int step, int upload) {
+  if (upload != 0) {
+    if (step < 0 || step >= EqChannelCount) return true;
+    const Bytes payload = ChannelUploadPayload(Store.ChannelBlock, step);
+    return EncodeBlockFrame(CmdWrite, AddrChannelUpload, payload);
+  }
+  if (step >= 0 && step < EqChannelCount) {
+    EncodeValueFrame(CmdRead, AddrChannelRequest, static_cast<std::uint16_t>(step));
+    return true;
+  }
+  if (step == StepModeName) return EncodeBlockFrame(CmdRead, AddrModeName, ModeNameRequest);
+  if (step >= StepFirstSystemValue && step < StepFirstVolume) {
+    return EncodeBlockFrame(
+        CmdRead, static_cast<ParamAddress>(AddrModeSave + step - StepFirstSystemValue), {});
+  }
+  if (step >= StepFirstVolume && step < StepDeviceId) {
+    return EncodeBlockFrame(
+        CmdRead, static_cast<ParamAddress>(AddrMusicVolume + step - StepFirstVolume), {});
+  }
+  if (step == StepDeviceId) return EncodeBlockFrame(CmdRead, AddrDeviceId, {});
+  return true;
+}
+
+void TForm3::SendLinkCommand(int code) {
+  if (!IsLinkCommand(code)) return;
+  EncodeValueFrame(CmdWrite, AddrLinkCommand, static_cast<std::uint16_t>(code));
+}
+
+bool TForm3::SendTextCommand(ParamAddress address, const std::string& text) {
+  const auto payload = EncodeTextPayload(address, text);
+  if (!payload) return false;
+  if (payload->size() > MaxFramePayload) return false;  // too long for one frame
+  if (EncodeBlockFrame(CmdWrite, address, *payload)) return true;
+  ShowWriteFailure();
+  return false;
+}
+
+void TForm3::HoldTimerTimer() {
+  IdleTicks = IdleTicks > IdlePeriodTicks ? IdlePeriodTicks : IdleTicks + 1;
+
+  // A mode switch or save completes on the first acknowledgement after it.
+  if (DeviceReady == 1 && PendingEvent != 0) {
+    const int event = PendingEvent;
+    PendingEvent = 0;
+    ConnectionEvent(event);
+    MissCount = 0;
+    IdleTicks = 0;
+  } else if (PendingEvent != 0 && IdleTicks == IdlePeriodTicks) {
+    IdleTicks = 0;
+    ++MissCount;
+    if (MissCount > PendingGiveUpPeriods) {
+      MissCount = 0;
+      HoldTimer.stop();
+      ConnectionEvent(EventLinkLost);
+    }
+  }
+
+  // Waiting value writes go first, one per acknowledgement; the write that
+  // empties the queue goes out once more on the next one.
+  if (DeviceReady == 1 && (ValueQueue.Count != 0 || RepeatLast == 1)) {
+    DeviceReady = 0;
+    MissCount = 0;
+    IdleTicks = 0;
+    const bool fresh = ValueQueue.Count >= 1;
+    if (fresh) {
+      ValueQueue.ShiftDown();
+      --ValueQueue.Count;
+    }
+    RepeatLast = (ValueQueue.Count == 0 && RepeatLast == 0) ? 1 : 0;
+    const ValueEntry entry = ValueQueue.Slot[0];
+    if (fresh) ArmCompletion(entry.Address);  // not again for the repeat
+    EncodeValueFrame(CmdWrite, entry.Address, static_cast<std::uint16_t>(entry.Value));
+  }
+
+  if (DeviceReady == 1 && EqQueue.Count != 0) {
+    DeviceReady = 0;
+    MissCount = 0;
+    IdleTicks = 0;
+    const int waiting = EqQueue.Count;
+    EqQueue.ShiftDown();
+    EqQueue.Count = waiting - 1;
+    const EqEntry entry = EqQueue.Slot[0];
+    if (!SendBandFrame(entry)) {
+      ShowWriteFailure();  // the entry is used up; the tick ends here
+      return;
+    }
+    Window.AppendLog(QStringLiteral("2:%1 %2").arg(waiting).arg(entry.Band));
+  }
+
+  if (LinkState == LinkConnected && IdleTicks == IdlePeriodTicks) {
+    IdleTicks = 0;
+    ++MissCount;
+    if (DeviceReady == 1) {
+      DeviceReady = 0;
+      MissCount = 0;
+      SendLinkCommand(LinkKeepAlive);
+    } else if (MissCount % RetransmitEvery == 0) {
+      if (ValueQueue.Count != 0) {
+        const ValueEntry& last = ValueQueue.Slot[0];
+        EncodeValueFrame(CmdWrite, last.Address, static_cast<std::uint16_t>(last.Value));
+      } else {
+        SendLinkCommand(LinkKeepAlive);
+      }
+    }
+    if (MissCount > LostAfterPeriods) {
+      MissCount = 0;
+      HoldTimer.stop();
+      ConnectionEvent(EventLinkLost);
+    }
+  }
+}
+
+}  // namespace aec

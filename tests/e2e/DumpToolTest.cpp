@@ -1,0 +1,83 @@
+// aec-dump against aec-device-sim, both as real programs.
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "LinkFixture.h"
+
+namespace aec::e2e {
+namespace {
+
+class DumpTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim.start(QStringLiteral(AEC_DEVICE_SIM_PATH), {});
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    ASSERT_TRUE(WaitUntil([this] { return sim.canReadLine(); }, 10000));
+    ptyPath = QString::fromUtf8(sim.readLine()).trimmed();
+    ASSERT_TRUE(ptyPath.startsWith('/')) << ptyPath.toStdString();
+  }
+  void TearDown() override {
+    sim.terminate();
+    sim.waitForFinished(5000);
+  }
+  // Runs aec-dump to the end; returns its exit code.
+  int Dump(const QStringList& args, QString* out, QString* err) {
+    QProcess dump;
+    dump.start(QStringLiteral(AEC_DUMP_PATH), args);
+    EXPECT_TRUE(dump.waitForFinished(120000));
+    *out = QString::fromUtf8(dump.readAllStandardOutput());
+    *err = QString::fromUtf8(dump.readAllStandardError());
+    return dump.exitCode();
+  }
+  QProcess sim;
+  QString ptyPath;
+};
+
+TEST_F(DumpTool, PrintsTheDeviceStateAndSaysGoodbye) {
+  QString out, err;
+  ASSERT_EQ(Dump({"--port", "/dev/aec-no-such-port", "--port", ptyPath, "--trace"}, &out, &err), 0)
+      << err.toStdString();
+  QStringList state;
+  int sent = 0;
+  for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith("> ")) {
+      ++sent;
+    } else if (!line.startsWith("< ")) {
+      state << line;
+    }
+  }
+  ASSERT_EQ(state.size(), 3 + 15 + 10) << out.toStdString();
+  EXPECT_EQ(state[0], "identifier 1234ABCD");
+  EXPECT_EQ(state[1], "system-password 123456");
+  EXPECT_EQ(state[2], "keylock-password 1234");
+  for (int n = 1; n <= 15; ++n) {
+    EXPECT_TRUE(state[2 + n].startsWith(QStringLiteral("mode %1 Mode %1").arg(n)))
+        << state[2 + n].toStdString();
+  }
+  for (int c = 0; c < 10; ++c) {
+    const QStringList fields = state[18 + c].split(' ');
+    EXPECT_EQ(fields[0], "channel");
+    EXPECT_EQ(fields[1].toInt(), c);
+    EXPECT_EQ(fields.size() - 2, static_cast<int>(ChannelUploadValueCount(c))) << c;
+  }
+  // Greeting, 42 requests and the goodbye at least; the last frame is the goodbye.
+  EXPECT_GE(sent, 44);
+  EXPECT_TRUE(out.contains("> FC B1 06 A7 09 30 AA 00 37"));
+  EXPECT_TRUE(err.contains(QStringLiteral("设备已连接")));
+}
+
+TEST_F(DumpTool, NoDeviceExitsOneWithTheMessage) {
+  QString out, err;
+  EXPECT_EQ(Dump({"--port", "/dev/aec-no-such-port"}, &out, &err), 1);
+  EXPECT_TRUE(err.contains(QStringLiteral("连接失败!"))) << err.toStdString();
+  EXPECT_TRUE(out.isEmpty());
+}
+
+TEST_F(DumpTool, BadArgumentsPrintUsage) {
+  QString out, err;
+  EXPECT_EQ(Dump({"--hold", "soon"}, &out, &err), 2);
+  EXPECT_TRUE(err.contains("usage: aec-dump"));
+}
+
+}  // namespace
+}  // namespace aec::e2e

@@ -1,0 +1,83 @@
+// A link object on a real serial port (a pty) with the simulated processor
+// at the other end, and helpers that wait on the event loop.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "QtSerialPort.h"
+#include "RecordingLinkWindow.h"
+#include "SimPty.h"
+#include "Unit3.h"
+
+namespace aec::e2e {
+
+using namespace std::chrono_literals;
+
+// Generous limits: a slow machine makes a test slower, never red.
+inline constexpr int ConnectTimeoutMs = 30000;
+
+// Runs the event loop until pred holds or the time is up.
+inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
+  return QTest::qWaitFor(pred, timeoutMs);
+}
+
+inline QString FrameText(const Bytes& frame) {
+  return QString::fromStdString(HexBytes(frame));
+}
+
+class LinkOnPty : public ::testing::Test {
+ protected:
+  explicit LinkOnPty(SimOptions options = {}) : device(options) {}
+
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(device.Start(&error)) << error;
+    ports = QStringList{QString::fromStdString(device.SlavePath())};
+    link = std::make_unique<TForm3>(serial, window, [this] { return ports; });
+    window.OnRefresh = [this] {
+      ParamStore& store = link->Params();
+      store.ImageFromBlock(store.DanceMode != 0);
+    };
+  }
+  void TearDown() override {
+    link.reset();
+    device.Stop();
+  }
+
+  // Connect without waiting for the search's one-second ticks: the first tick
+  // opens the port and greets, the one after the answer starts the download.
+  bool ConnectNow() {
+    link->LinkBtnClick(true);
+    link->Timer1Timer();
+    if (!WaitUntil([this] { return link->DeviceAnswered == 1; }, ConnectTimeoutMs)) return false;
+    link->Timer1Timer();
+    return WaitUntil([this] { return link->LinkState == LinkConnected; }, ConnectTimeoutMs);
+  }
+
+  // The queues have drained and the device has answered the last frame.
+  bool WaitIdle(int timeoutMs = ConnectTimeoutMs) {
+    return WaitUntil(
+        [this] {
+          return link->ValueQueue.Count == 0 && link->EqQueue.Count == 0 && link->RepeatLast == 0 &&
+                 link->DeviceReady == 1;
+        },
+        timeoutMs);
+  }
+
+  SimPty device;
+  QtSerialPort serial;
+  RecordingLinkWindow window;
+  QStringList ports;
+  std::unique_ptr<TForm3> link;
+};
+
+}  // namespace aec::e2e

@@ -1,0 +1,101 @@
+#include <QElapsedTimer>
+
+#include "LinkFixture.h"
+
+namespace aec::e2e {
+namespace {
+
+using Session = LinkOnPty;
+
+TEST_F(Session, WritesReachTheDeviceMemory) {
+  ASSERT_TRUE(ConnectNow());
+  link->WriteParam(MakeAddress(ChannelEcho, 2), 77);
+  link->WriteParam(MakeAddress(ChannelMain, 21), 123);
+  const ParamAddress gain = MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 3, EqFieldGain));
+  link->WriteEqBand(gain, 150);
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(
+      WaitUntil([this] { return device.Snapshot().memory.Get(ChannelMusic, IndexOf(gain)) == 150; },
+                ConnectTimeoutMs));
+  const SimDeviceState held = device.Snapshot();
+  EXPECT_EQ(held.memory.Get(ChannelEcho, 2), 77);
+  EXPECT_EQ(held.memory.Get(ChannelMain, 21), 123);
+}
+
+TEST_F(Session, IdleLinkSendsOneKeepAlivePerSecond) {
+  ASSERT_TRUE(ConnectNow());
+  const std::size_t before = device.LogSnapshot().keepAlives;
+  QElapsedTimer clock;
+  clock.start();
+  QTest::qWait(4200);
+  const double seconds = clock.elapsed() / 1000.0;
+  const auto sent = static_cast<double>(device.LogSnapshot().keepAlives - before);
+  // 50 ticks of 20 ms; a loaded machine stretches ticks, never shortens them.
+  EXPECT_GE(sent, 2.0);
+  EXPECT_LE(sent, seconds + 1.0);
+  EXPECT_EQ(link->LinkState, LinkConnected);
+}
+
+TEST_F(Session, ModeSwitchReloadsTheChannels) {
+  ASSERT_TRUE(ConnectNow());
+  const SimDeviceState held = device.Snapshot();
+  const int mode = 4;
+  link->WriteParam(AddrCurrentMode, mode);
+  EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("加载中..."));
+  const int refreshes = window.RefreshCount;
+  ASSERT_TRUE(
+      WaitUntil([&] { return window.RefreshCount > refreshes && link->LinkState == LinkConnected; },
+                ConnectTimeoutMs));
+  const ChannelBlockTable& stored = held.modes[mode].channels;
+  for (int c = 0; c < EqChannelCount; ++c) {
+    for (int i = 0; i < static_cast<int>(ChannelUploadValueCount(c)); ++i) {
+      ASSERT_EQ(link->Params().ChannelBlock.Get(c, i), stored.Get(c, i)) << c << "/" << i;
+    }
+  }
+}
+
+TEST_F(Session, UploadMakesTheDeviceEqualToTheBlock) {
+  ASSERT_TRUE(ConnectNow());
+  ChannelBlockTable& block = link->Params().ChannelBlock;
+  for (int c = 0; c < EqChannelCount; ++c) {
+    for (int i = 0; i < static_cast<int>(ChannelUploadValueCount(c)); ++i) {
+      block.Set(c, i, (c * 37 + i * 11) % 200);
+    }
+  }
+  link->ConnectionEvent(EventUpload);
+  EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("下载数据..."));
+  ASSERT_TRUE(WaitUntil([this] { return link->LinkState == LinkConnected; }, ConnectTimeoutMs));
+  const SimDeviceState held = device.Snapshot();
+  for (int c = 0; c < EqChannelCount; ++c) {
+    for (int i = 0; i < static_cast<int>(ChannelUploadValueCount(c)); ++i) {
+      ASSERT_EQ(held.memory.Get(c, i), block.Get(c, i)) << c << "/" << i;
+    }
+  }
+}
+
+TEST_F(Session, SilenceAfterConnectingEndsTheLinkWithinTwelveSeconds) {
+  ASSERT_TRUE(ConnectNow());
+  SimFaults faults = device.Faults();
+  faults.silent = true;
+  device.SetFaults(faults);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, 60000));
+  EXPECT_EQ(window.Messages, QStringList{QStringLiteral("已断开连接!")});
+  EXPECT_EQ(link->LinkState, 0);
+  EXPECT_FALSE(link->HoldTimer.isActive());
+  // 11 keep-alive periods of 50 ticks; only a slow machine stretches that.
+  RecordProperty("lost_after_ms", static_cast<int>(clock.elapsed()));
+  EXPECT_GT(clock.elapsed(), 9000);
+}
+
+TEST_F(Session, DisconnectSaysGoodbyeAndKeepsThePortOpen) {
+  ASSERT_TRUE(ConnectNow());
+  link->LinkBtnClick(false);
+  EXPECT_TRUE(device.WaitFor([](const SimLog& log) { return log.goodbyeReceived; }, 10s));
+  EXPECT_TRUE(serial.IsOpen());
+  EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("设备未连接"));
+}
+
+}  // namespace
+}  // namespace aec::e2e

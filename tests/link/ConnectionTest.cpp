@@ -1,0 +1,384 @@
+// Connection manager: port search, the transfer sequencer, connection events,
+// the buttons and the close request.
+#include <gmock/gmock.h>
+
+#include "LinkFixture.h"
+
+namespace aec::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const Bytes kGreeting = Hex("FC B1 06 A7 09 30 11 00 5C");
+const Bytes kGoodbye = Hex("FC B1 06 A7 09 30 AA 00 37");
+const Bytes kRequestChannel0 = Hex("FC B1 06 A0 09 10 00 00 04");
+
+// What the test device answers to each request of a download.
+Bytes DeviceReply(const Bytes& request) {
+  const ParamAddress address = static_cast<ParamAddress>(request[4] << 8 | request[5]);
+  if (address == AddrChannelRequest) {
+    const int channel = request[6];
+    Bytes payload;
+    for (std::size_t i = 0; i < ChannelUploadValueCount(channel); ++i) {
+      AppendValue16(payload, static_cast<std::uint16_t>(channel * 1000 + static_cast<int>(i)));
+    }
+    return PayloadFrame(MakeAddress(channel, 0), payload);
+  }
+  if (address == AddrModeName) {
+    const std::string name = std::string("Mode ") + char('A' + request[6]);
+    const Bytes encoded = EncodeNameText(".." + name);  // without the 00 padding
+    return PayloadFrame(AddrModeName,
+                        Bytes(encoded.begin() + 2, encoded.begin() + 2 + name.size()));
+  }
+  if (address == AddrSystemPassword) return PayloadFrame(address, Hex("01 02 03 04 05 06"));
+  if (address == AddrKeyLockPassword) return PayloadFrame(address, Hex("04 03 02 01"));
+  if (address == AddrDeviceId) return PayloadFrame(address, Hex("12 34 AB CD"));
+  return ValuesFrame(address, {IndexOf(address) + 500});
+}
+
+class Connection : public LinkFixture {
+ protected:
+  Connection() {
+    portNames = {QStringLiteral("ttyS0"), QStringLiteral("ttyS1"), QStringLiteral("ttyS2")};
+  }
+
+  // Runs Timer2 with a device that answers every request, until the transfer
+  // ends or `maxTicks` pass. Returns the requests in order.
+  std::vector<Bytes> RunAnsweredTransfer(int maxTicks = 500) {
+    std::vector<Bytes> requests;
+    for (int tick = 0; tick < maxTicks && link.Timer2.isActive(); ++tick) {
+      for (const Bytes& request : TakeFrames()) {
+        requests.push_back(request);
+        port.Deliver(request[3] == CmdRead ? DeviceReply(request) : kAck);
+      }
+      link.Timer2Timer();
+      if (link.TransferStep == StepModeName) namePhaseProgress.push_back(link.ProgressPercent());
+    }
+    return requests;
+  }
+
+  std::vector<int> namePhaseProgress;
+};
+
+TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
+  link.LinkBtnClick(true);
+  EXPECT_TRUE(link.Timer1.isActive());
+  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_TRUE(window.DialogVisible);
+  EXPECT_TRUE(window.ConnectSelected);
+  EXPECT_EQ(window.DialogUpdates.back(),
+            (RecordingLinkWindow::DialogUpdate{QStringLiteral("设备搜索..."), 0}));
+
+  link.Timer1Timer();
+  link.Timer1Timer();
+  port.Deliver(kAck);  // the device on ttyS1 answers the greeting
+  link.Timer1Timer();
+
+  EXPECT_THAT(port.OpenAttempts(), ElementsAre(QStringLiteral("ttyS0"), QStringLiteral("ttyS1")));
+  ASSERT_EQ(port.Writes().size(), 3u);
+  EXPECT_EQ(port.Writes()[0].port, QStringLiteral("ttyS0"));
+  EXPECT_EQ(port.Writes()[0].bytes, kGreeting);
+  EXPECT_EQ(port.Writes()[1].port, QStringLiteral("ttyS1"));
+  EXPECT_EQ(port.Writes()[1].bytes, kGreeting);
+  EXPECT_EQ(port.Writes()[2].port, QStringLiteral("ttyS1"));
+  EXPECT_EQ(port.Writes()[2].bytes, kRequestChannel0);
+  EXPECT_FALSE(link.Timer1.isActive());
+  EXPECT_TRUE(link.Timer2.isActive());
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("连接中..."));
+  EXPECT_EQ(link.TransferLimit, FullDownloadLimit);
+  EXPECT_EQ(link.LinkState, 0);
+}
+
+TEST_F(Connection, SearchWithoutADeviceFailsAfterTryingAnEmptyName) {
+  port.FailOpen(QStringLiteral("ttyS1"));  // a port that cannot be opened is passed over
+  link.LinkBtnClick(true);
+  for (int tick = 0; tick < 4; ++tick) link.Timer1Timer();
+  EXPECT_THAT(port.OpenAttempts(), ElementsAre(QStringLiteral("ttyS0"), QStringLiteral("ttyS1"),
+                                               QStringLiteral("ttyS2"), QString()));
+  EXPECT_EQ(port.Writes().size(), 2u);  // greetings on ttyS0 and ttyS2
+  EXPECT_THAT(window.Messages, IsEmpty());
+  EXPECT_EQ(link.LastPortIndex, -1);
+
+  link.Timer1Timer();
+  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
+  EXPECT_FALSE(link.Timer1.isActive());
+  EXPECT_FALSE(window.DialogVisible);
+  EXPECT_FALSE(window.ConnectSelected);
+  EXPECT_EQ(link.PortIndex, 0);
+}
+
+TEST_F(Connection, SearchWithNoPortsFailsOnTheFirstTick) {
+  portNames.clear();
+  link.LinkBtnClick(true);
+  link.Timer1Timer();
+  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
+  EXPECT_THAT(port.OpenAttempts(), IsEmpty());
+}
+
+TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
+  link.LinkBtnClick(true);
+  link.Timer1Timer();
+  port.Deliver(kAck);
+  link.Timer1Timer();
+  window.OnRefresh = [this] {
+    link.Params().ImageFromBlock(static_cast<std::uint8_t>(link.Params().DanceMode));
+  };
+
+  const std::vector<Bytes> requests = RunAnsweredTransfer();
+  ASSERT_EQ(requests.size(), 43u);  // the greeting and the 42 requests
+  std::vector<std::string> seen;
+  for (std::size_t k = 1; k < requests.size(); ++k)
+    seen.push_back(HexBytes(requests[k]).substr(12));
+  std::vector<std::string> expected;
+  for (int channel = 0; channel < 9; ++channel) {
+    expected.push_back(HexBytes(BuildValueFrame(CmdRead, AddrChannelRequest, channel)).substr(12));
+  }
+  for (int mode = 0; mode < 15; ++mode) {
+    expected.push_back(
+        HexBytes(*BuildBlockFrame(CmdRead, AddrModeName, Bytes{std::uint8_t(mode), 0})).substr(12));
+  }
+  for (int index = 1; index <= 14; ++index) {
+    expected.push_back(HexBytes(*BuildBlockFrame(CmdRead, MakeAddress(9, index), {})).substr(12));
+  }
+  for (ParamAddress a : {0x0920, 0x0921, 0x0922, 0x0940}) {
+    expected.push_back(HexBytes(*BuildBlockFrame(CmdRead, a, {})).substr(12));
+  }
+  EXPECT_EQ(seen, expected);
+
+  const ParamStore& store = link.Params();
+  EXPECT_EQ(store.ChannelBlock.Get(0, 105), 105);
+  EXPECT_EQ(store.ChannelBlock.Get(8, 52), 8052);
+  EXPECT_EQ(store.ModeNames[0], "Mode A");
+  EXPECT_EQ(store.ModeNames[14], "Mode O");
+  EXPECT_EQ(store.ModeNames[15], "");
+  EXPECT_EQ(store.SystemPassword, "123456");
+  EXPECT_EQ(store.KeyLockPassword, "4321");
+  EXPECT_EQ(store.ChannelBlock.Get(9, 3), 503);
+  EXPECT_EQ(store.ChannelBlock.Get(9, 34), 534);
+  EXPECT_EQ(window.DeviceId, QStringLiteral("1234ABCD"));
+  EXPECT_EQ(link.ModeNameIndex, 0);
+
+  // Connected.
+  EXPECT_EQ(store.DanceMode, 1);  // ChannelBlock row 0 column 1
+  EXPECT_EQ(window.RefreshCount, 1);
+  EXPECT_EQ(store.ParamImage.Get(5, 20), 5020);
+  EXPECT_EQ(link.LinkState, LinkConnected);
+  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_TRUE(link.HoldTimer.isActive());
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备已连接"));
+  EXPECT_EQ(window.DialogUpdates.back(),
+            (RecordingLinkWindow::DialogUpdate{QStringLiteral("设备已连接"), 100}));
+  EXPECT_FALSE(window.DialogVisible);
+  EXPECT_TRUE(window.ConnectSelected);
+  ASSERT_FALSE(namePhaseProgress.empty());
+  for (int p : namePhaseProgress) EXPECT_EQ(p, 33);
+}
+
+TEST(ConnectionProgress, NearestPercentWithHalvesToEven) {
+  const struct {
+    int step, limit, percent;
+  } cases[] = {{0, 8, 0},   {1, 8, 12},  {3, 8, 38}, {5, 8, 62},    {7, 8, 88},
+               {8, 8, 100}, {9, 27, 33}, {1, 27, 4}, {27, 27, 100}, {5, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TransferProgress(c.step, c.limit), c.percent) << c.step << "/" << c.limit;
+  }
+}
+
+TEST_F(Connection, ReloadShowsTwelvePercentAfterItsFirstStep) {
+  Connect();
+  link.ConnectionEvent(EventModeSwitched);
+  EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("加载中..."));
+  port.Deliver(DeviceReply(kRequestChannel0));
+  link.Timer2Timer();
+  link.Timer2Timer();
+  EXPECT_EQ(link.TransferStep, 1);
+  EXPECT_EQ(window.DialogUpdates.back(),
+            (RecordingLinkWindow::DialogUpdate{QStringLiteral("加载中..."), 12}));
+  const auto rest = RunAnsweredTransfer();
+  EXPECT_EQ(rest.size(), 8u);  // channels 1 to 8
+  EXPECT_EQ(link.LinkState, LinkConnected);
+}
+
+TEST_F(Connection, UploadIsPacedByAnswersAndNeedsAConnection) {
+  link.ConnectionEvent(EventUpload);  // not connected: nothing
+  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_THAT(port.Writes(), IsEmpty());
+
+  Connect();
+  link.TransferPhase = PhaseAckArrived;  // left over from the last keep-alive
+  link.ConnectionEvent(EventUpload);
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("下载数据..."));
+  EXPECT_FALSE(link.HoldTimer.isActive());
+  auto frames = TakeFrames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].size(), 214u + 7u);
+  link.Timer2Timer();
+  EXPECT_THAT(TakeFrames(), IsEmpty());  // channel 0 is not answered yet
+
+  port.Deliver(kAck);
+  link.Timer2Timer();
+  frames = TakeFrames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0][6], 1);  // channel 1, 160 bytes of payload
+  EXPECT_EQ(frames[0].size(), 160u + 7u);
+
+  port.Deliver(ValuesFrame(0x0000, {1}));  // any frame answers an upload step too
+  link.Timer2Timer();
+  frames = TakeFrames();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0][6], 2);
+
+  port.Deliver(kAck);
+  const auto rest = RunAnsweredTransfer();
+  EXPECT_EQ(rest.size(), 6u);  // channels 3 to 8
+  EXPECT_EQ(link.LinkState, LinkConnected);
+  EXPECT_TRUE(link.HoldTimer.isActive());
+}
+
+TEST_F(Connection, FailedUploadWriteEndsTheTransferWithThePortsError) {
+  Connect();
+  port.FailWrites(QStringLiteral("Broken pipe"));
+  link.ConnectionEvent(EventUpload);
+  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("Broken pipe")));
+  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
+  EXPECT_FALSE(window.DialogVisible);
+}
+
+TEST_F(Connection, UnansweredFirstRequestIsResentThenTheDownloadFails) {
+  Connect();
+  link.LinkState = 0;
+  link.ConnectionEvent(EventDeviceFound);
+  EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
+  for (int tick = 1; tick <= 110; ++tick) {
+    link.Timer2Timer();
+    if (tick == 5) port.Deliver(kAck);  // a stray acknowledgement answers nothing
+    const auto frames = TakeFrames();
+    if (tick == 11) {
+      EXPECT_THAT(frames, ElementsAre(kRequestChannel0));
+    } else {
+      EXPECT_THAT(frames, IsEmpty()) << tick;
+    }
+  }
+  EXPECT_TRUE(link.Timer2.isActive());
+  EXPECT_THAT(window.Messages, IsEmpty());
+  link.Timer2Timer();
+  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
+}
+
+TEST_F(Connection, SilenceAfterAnAnsweredStepFailsAfterGrace) {
+  Connect();
+  link.ConnectionEvent(EventDeviceFound);
+  port.Deliver(DeviceReply(TakeFrames().at(0)));
+  link.Timer2Timer();  // asks for channel 1
+  EXPECT_EQ(TakeFrames().size(), 1u);
+  for (int tick = 1; tick <= 110; ++tick) link.Timer2Timer();
+  EXPECT_THAT(TakeFrames(), IsEmpty());  // only step 0 is ever resent
+  EXPECT_THAT(window.Messages, IsEmpty());
+  link.Timer2Timer();
+  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
+}
+
+TEST_F(Connection, ADownloadCutShortKeepsTheModeNameCounter) {
+  port.Open(QStringLiteral("ttyS0"));
+  link.ConnectionEvent(EventDeviceFound);
+  std::vector<Bytes> requests;
+  for (int tick = 0; tick < 60 && link.ModeNameIndex < 4; ++tick) {
+    for (const Bytes& request : TakeFrames()) port.Deliver(DeviceReply(request));
+    link.Timer2Timer();
+  }
+  ASSERT_EQ(link.ModeNameIndex, 4);
+  EXPECT_EQ(link.Params().ModeNames[2], "Mode C");
+  for (int tick = 0; tick < 200 && link.Timer2.isActive(); ++tick) link.Timer2Timer();
+  EXPECT_EQ(link.ModeNameIndex, 4);
+}
+
+TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
+  const struct {
+    int event;
+    int linkState;
+    const char* status;
+    const char* message;
+    bool holdTimer;
+  } cases[] = {
+      {EventConnected, LinkConnected, "设备已连接", "", true},
+      {EventModeSaved, LinkConnected, "设备已连接", "保存成功!", true},
+      {EventLinkLost, 0, "设备未连接", "已断开连接!", false},
+      {EventConnectFailed, 1, "设备未连接", "连接失败!", true},  // LinkState untouched
+      {5, 1, "", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    FakeSerialPort port;
+    RecordingLinkWindow window;
+    TForm3 link(port, window, {});
+    link.LinkState = 1;
+    link.SuppressSend = 1;
+    link.HoldTimer.start();
+    link.Timer1.start();
+    link.ValueQueue.Count = 3;
+    link.ConnectionEvent(c.event);
+    EXPECT_EQ(link.LinkState, c.linkState);
+    EXPECT_EQ(window.StatusTexts.isEmpty() ? QString() : window.StatusTexts.back(),
+              QString::fromUtf8(c.status));
+    EXPECT_EQ(window.Messages.isEmpty() ? QString() : window.Messages.back(),
+              QString::fromUtf8(c.message));
+    EXPECT_EQ(link.HoldTimer.isActive(), c.holdTimer);
+    const bool searchStops = c.event == EventLinkLost || c.event == EventConnectFailed;
+    EXPECT_EQ(link.Timer1.isActive(), !searchStops);
+    if (searchStops) {
+      EXPECT_EQ(link.SuppressSend, 0);
+    }
+    if (c.event == EventConnected) {
+      EXPECT_EQ(link.ValueQueue.Count, 0);
+    }
+    if (c.event == EventModeSaved) {
+      EXPECT_EQ(window.ModeListRebuilds, 1);
+    }
+  }
+}
+
+TEST_F(Connection, DisconnectSaysGoodbyeAndLeavesThePortOpen) {
+  Connect();
+  link.LinkBtnClick(false);
+  EXPECT_THAT(TakeFrames(), ElementsAre(kGoodbye));
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_EQ(link.LinkState, 0);
+  EXPECT_FALSE(link.HoldTimer.isActive());
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
+  EXPECT_FALSE(window.DialogVisible);
+  EXPECT_FALSE(window.ConnectSelected);
+
+  // Connect leaves the port alone until its first search tick.
+  link.LinkBtnClick(true);
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.CloseCount(), 0);
+  link.Timer1Timer();
+  EXPECT_EQ(port.CloseCount(), 1);
+}
+
+TEST_F(Connection, CloseRequestSaysGoodbyeOnlyWhenConnected) {
+  port.Open(QStringLiteral("ttyS0"));
+  link.FormCloseQuery();
+  EXPECT_THAT(TakeFrames(), IsEmpty());
+  link.LinkState = LinkConnected;
+  link.FormCloseQuery();
+  EXPECT_THAT(TakeFrames(), ElementsAre(kGoodbye));
+}
+
+TEST_F(Connection, ALostPortEndsTheConnectionThroughLossDetection) {
+  Connect(/*deviceReady=*/false);
+  port.Lose();
+  Ticks(549);
+  EXPECT_THAT(window.Messages, IsEmpty());
+  Ticks(1);
+  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("已断开连接!")));
+}
+
+}  // namespace
+}  // namespace aec::test

@@ -1,0 +1,11 @@
+// The link tests run on a QApplication: TForm3's timers want an event
+// dispatcher and the status dialog is a widget (QT_QPA_PLATFORM=offscreen).
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

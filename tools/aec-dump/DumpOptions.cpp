@@ -1,0 +1,40 @@
+#include "DumpOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace aec {
+
+std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args,
+                                            std::string* error) {
+  DumpOptions options;
+  auto fail = [&](std::string why) -> std::optional<DumpOptions> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    const bool hasValue = k + 1 < args.size();
+    if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "--port") {
+      if (!hasValue || args[k + 1].empty()) return fail("--port needs a path");
+      options.ports << QString::fromStdString(args[++k]);
+    } else if (arg == "--hold") {
+      if (!hasValue) return fail("--hold needs a number of seconds");
+      const std::string& text = args[++k];
+      char* end = nullptr;
+      const double seconds = std::strtod(text.c_str(), &end);
+      if (text.empty() || end == nullptr || *end != '\0' || !std::isfinite(seconds) ||
+          seconds < 0 || seconds > 86400) {
+        return fail("--hold takes seconds from 0 to 86400, got '" + text + "'");
+      }
+      options.holdSeconds = seconds;
+    } else {
+      return fail("unknown argument '" + arg + "'");
+    }
+  }
+  return options;
+}
+
+}  // namespace aec

@@ -1,0 +1,45 @@
+#include "TracingPort.h"
+
+namespace aec {
+
+void TraceSplitter::Feed(std::span<const std::uint8_t> bytes) {
+  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  std::size_t start = 0;
+  while (start < pending_.size()) {
+    const std::size_t left = pending_.size() - start;
+    std::size_t length = 1;  // a stray byte
+    if (pending_[start] == AckStart) {
+      if (left < 2) break;
+      length = 2;
+    } else if (pending_[start] == FrameStart) {
+      if (left < 3) break;
+      length = static_cast<std::size_t>(pending_[start + 2]) + 3;
+      if (left < length) break;
+    }
+    sink_(Bytes(pending_.begin() + static_cast<std::ptrdiff_t>(start),
+                pending_.begin() + static_cast<std::ptrdiff_t>(start + length)));
+    start += length;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+TracingPort::TracingPort(SerialPort& inner, LineSink sink)
+    : inner_(inner), sink_(std::move(sink)), received_([this](const Bytes& message) {
+        sink_(QStringLiteral("< ") + QString::fromStdString(HexBytes(message)));
+      }) {
+  inner_.SetBytesArrivedHandler([this] { NotifyBytesArrived(); });
+  inner_.SetPortLostHandler([this] { NotifyPortLost(); });
+}
+
+bool TracingPort::Write(std::span<const std::uint8_t> bytes) {
+  if (inner_.IsOpen()) sink_(QStringLiteral("> ") + QString::fromStdString(HexBytes(bytes)));
+  return inner_.Write(bytes);
+}
+
+std::size_t TracingPort::Read(std::span<std::uint8_t> out) {
+  const std::size_t got = inner_.Read(out);
+  received_.Feed(out.first(got));
+  return got;
+}
+
+}  // namespace aec
