@@ -80,6 +80,7 @@ TForm1::TForm1(QWidget* parent)
   BuildGraphPanel(this);
   BuildCurrentBandPanel(this);
   BuildHiddenControls(this);
+  ConnectFrameButtons();
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -53,6 +53,9 @@ class TForm1 : public QWidget, public LinkWindow {
 
   // Builds the control table and connects the change handlers (start-up).
   void BindControls();
+  // Start-up once the window is shown: bind, show the stored values, start
+  // the device search, page 0.
+  void StartUp();
   // Phase buttons (all of them) and mute buttons (all of them): toggle and send.
   void EchoEffPhaseBtnClick(PictureButton* button);
   void MainLmuteBtnClick(PictureButton* button);
@@ -75,7 +78,12 @@ class TForm1 : public QWidget, public LinkWindow {
   // The graph pump (15 ms, off until start-up turns it on).
   QTimer* Timer1 = nullptr;
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
  private:
+  void ConnectFrameButtons();
   void BuildTitleStrip(QWidget* root);
   void BuildPageStrip(QWidget* root);
   void BuildPageArea(QWidget* root);

@@ -1,0 +1,64 @@
+// The borderless window's own caption: the title-strip buttons, dragging by
+// the background, the close request, the Connect/Disconnect buttons and the
+// start-up sequence.
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "MainFrm.h"
+#include "WindowParamLink.h"
+
+namespace aec {
+
+void TForm1::ConnectFrameButtons() {
+  auto onClick = [this](const char* name, auto handler) {
+    if (auto* button = Child<PictureButton>(name)) {
+      connect(button, &QAbstractButton::clicked, this, handler);
+    }
+  };
+  onClick("RzBmpButton2", [this] { showMinimized(); });
+  onClick("RzBmpButton1", [this] {
+    // Qt keeps a maximised window inside the screen's available area, so a
+    // taskbar on any edge stays visible.
+    if (isMaximized()) {
+      showNormal();
+    } else {
+      showMaximized();
+    }
+  });
+  onClick("RzBmpButton3", [this] { close(); });
+  onClick("LinkBtn", [this] {
+    if (TForm3* link = link_->Attached()) link->LinkBtnClick(true);
+  });
+  onClick("UnLinkBtn", [this] {
+    if (TForm3* link = link_->Attached()) link->LinkBtnClick(false);
+  });
+}
+
+void TForm1::StartUp() {
+  BindControls();
+  RefreshAllPages();
+  // A machine without serial ports still comes up; the search then reports
+  // its failure.
+  if (TForm3* link = link_->Attached()) link->LinkBtnClick(true);
+  ShowPage(0);
+  if (auto* first = Child<PictureButton>("FormTabBtn1")) first->setFocus();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // Says goodbye when connected; never refuses.
+  if (TForm3* link = link_->Attached()) link->FormCloseQuery();
+  event->accept();
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  // Presses that reach the window itself (the title strip) move it.
+  if (event->button() == Qt::LeftButton && windowHandle() != nullptr) {
+    windowHandle()->startSystemMove();
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+}  // namespace aec
