@@ -24,11 +24,6 @@ constexpr int ListTop = 180;
 constexpr int EditWidth = 53;
 constexpr int EditHeight = 19;
 
-constexpr int RoleTypeList = 1;
-constexpr int RoleFrequency = 2;
-constexpr int RoleGain = 3;
-constexpr int RoleQ = 4;
-
 void BuildBandColumn(ControlFactory& make, QWidget* parent, const EqStripNames& strip, int band1,
                      int x) {
   const EqBandNames names = BandNames(strip, band1);

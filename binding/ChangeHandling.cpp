@@ -16,12 +16,7 @@ namespace aec {
 
 namespace {
 
-constexpr int RoleTypeList = 1;
-constexpr int RoleFrequency = 2;
-constexpr int RoleGain = 3;
-constexpr int RoleQ = 4;
-constexpr int LastBandRole = 4;  // roles up to here are EQ band fields
-constexpr int FreqIndexMax = 361;
+constexpr int FreqIndexMax = FreqScale.size() - 1;
 
 double Clamp(double value, double maximum) {
   if (value > maximum) return maximum;

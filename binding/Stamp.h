@@ -13,6 +13,14 @@ namespace aec {
 void SetTag(QObject* control, int tag);
 int Tag(const QObject* control);
 
+// Role codes of the EQ band controls, carried in their hints; the value
+// panes' roles 6 to 19 are the display rules of the scales.
+inline constexpr int RoleTypeList = 1;
+inline constexpr int RoleFrequency = 2;
+inline constexpr int RoleGain = 3;
+inline constexpr int RoleQ = 4;
+inline constexpr int LastBandRole = RoleQ;  // roles up to here are EQ band fields
+
 // Hint: empty when never set.
 void SetHint(QObject* control, const QString& hint);
 QString Hint(const QObject* control);
