@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   aec::TForm2 dialog;
   window.AttachLink(&link);
   window.SetStatusDialog(&dialog);
+  window.PlaceAtScreenCentre();
   window.show();
   window.StartUp();
   return QApplication::exec();

@@ -433,7 +433,8 @@ void TForm1::UpdateStatusDialog(const QString& text, int progressPercent) {
 void TForm1::SetStatusDialogVisible(bool visible) {
   if (!statusDialog_) return;
   if (visible) {
-    statusDialog_->CentreOnScreen();
+    // The dialog centres itself when it appears; the transfer ticks that show
+    // it again leave it where the operator put it.
     statusDialog_->show();
   } else {
     statusDialog_->hide();

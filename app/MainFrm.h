@@ -56,6 +56,8 @@ class TForm1 : public QWidget, public LinkWindow {
   // Start-up once the window is shown: bind, show the stored values, start
   // the device search, page 0.
   void StartUp();
+  // Before the first show: the window opens in the middle of the screen.
+  void PlaceAtScreenCentre();
   // Phase buttons (all of them) and mute buttons (all of them): toggle and send.
   void EchoEffPhaseBtnClick(PictureButton* button);
   void MainLmuteBtnClick(PictureButton* button);

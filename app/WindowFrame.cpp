@@ -2,7 +2,9 @@
 // the background, the close request, the Connect/Disconnect buttons and the
 // start-up sequence.
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include "MainFrm.h"
@@ -33,6 +35,14 @@ void TForm1::ConnectFrameButtons() {
   onClick("UnLinkBtn", [this] {
     if (TForm3* link = link_->Attached()) link->LinkBtnClick(false);
   });
+}
+
+void TForm1::PlaceAtScreenCentre() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect place = frameGeometry();
+  place.moveCenter(screen->availableGeometry().center());
+  move(place.topLeft());
 }
 
 void TForm1::StartUp() {

@@ -65,6 +65,9 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
   if (!std::isfinite(value)) value = 0;
 
   const ParamAddress a = EffectiveAddress(static_cast<ParamAddress>(Tag(control)));
+  // Edit boxes outside the table (the common band panel's) carry no address
+  // of their own: they must not write to whatever address 0 would mean.
+  if (edit && Main(a) != control) return;
   const ParamStore& store = link_.Params();
   double v = value;
 

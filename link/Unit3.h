@@ -150,6 +150,9 @@ class TForm3 : public QObject {
   // Bytes already taken from the port but handed back to the hunt after a
   // header turned out wrong (at most three).
   Bytes RxPending;
+  // Bytes that were waiting when the message being assembled began to be
+  // read in this receive event (the "C" of the receive-size log line).
+  std::size_t RxEventCount = 0;
 
   // Connection.
   int PortIndex = 0;

@@ -16,6 +16,9 @@ void TForm3::SelectPort(int position) {
 }
 
 void TForm3::LinkBtnClick(bool connect) {
+  // A mode switch or save still waiting for its acknowledgement belongs to
+  // the link being left: its completion must not fire on the next one.
+  PendingEvent = 0;
   if (connect) {
     Window.ShowLinkButtons(true);
     DeviceAnswered = 0;

@@ -43,6 +43,9 @@ std::size_t TForm3::RxTake(std::span<std::uint8_t> out) {
 }
 
 void TForm3::ComPortRxChar() {
+  // Each message of a burst counts from the bytes waiting when it began, as
+  // if it had come in an event of its own.
+  RxEventCount = RxAvailable();
   while (RxStep()) {
   }
 }
@@ -87,6 +90,7 @@ bool TForm3::RxReadHeader() {
       RxState = RxHunting;
       RxNeed = 0;
       RxGot = 0;
+      RxEventCount = RxAvailable();
       OnAcknowledgement();
     } else {
       RxRestartAfterBadHeader();
@@ -119,7 +123,7 @@ void TForm3::RxRestartAfterBadHeader() {
 bool TForm3::RxReadBody() {
   const std::size_t waiting = RxAvailable();
   if (waiting < RxNeed) return false;  // taken whole once it has all arrived
-  Window.AppendLog(QStringLiteral("缓存长度K:C:L=%1 %1 %2").arg(waiting).arg(RxNeed));
+  Window.AppendLog(QStringLiteral("缓存长度K:C:L=%1 %1 %2").arg(RxEventCount).arg(RxNeed));
   const std::size_t start = RxBuffer.size();
   RxBuffer.resize(start + RxNeed);
   const std::size_t got = RxTake(std::span(RxBuffer).subspan(start));
@@ -133,6 +137,7 @@ bool TForm3::RxReadBody() {
   RxState = RxHunting;
   RxNeed = 0;
   RxGot = 0;
+  RxEventCount = RxAvailable();
   if (whole) TransferPhase = PhaseFrameArrived;
   return true;
 }

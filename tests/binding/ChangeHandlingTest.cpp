@@ -112,6 +112,12 @@ TEST_F(BindingTest, IgnoredControls) {
   binding.ApplyControlChange(Find("SubMusHPType"), NoStep, false, 2);          // list, no role
   binding.ApplyControlChange(Find("MusEQGainBar1"), NoStep, false, 20);        // a bar
   binding.ApplyControlChange(nullptr, NoStep, false, 20);
+  // The common panel's boxes have roles but no address of their own.
+  const std::int32_t musicSelector = link.store.ChannelBlock.Get(0, 0);
+  for (const char* box : {"ComEQFreEdit", "ComEQGainEdit", "ComEQQvalueEdit"}) {
+    binding.ApplyControlChange(Find(box), NoStep, false, 0);
+  }
+  EXPECT_EQ(link.store.ChannelBlock.Get(0, 0), musicSelector);
   EXPECT_TRUE(link.writes.empty());
   EXPECT_EQ(Find<QLabel>("SysMusNormalVolPane")->text(), "10");
 }

@@ -382,3 +382,22 @@ TEST_F(Connection, ALostPortEndsTheConnectionThroughLossDetection) {
 
 }  // namespace
 }  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+// A mode save sent on the old link, never acknowledged there, must not be
+// reported as saved by the first acknowledgement of the next one.
+TEST_F(Connection, ReconnectingDropsACompletionTheOldLinkWaitedFor) {
+  Connect();
+  link.PendingEvent = EventModeSaved;
+  link.LinkBtnClick(false);
+  link.LinkBtnClick(true);
+  EXPECT_EQ(link.PendingEvent, 0);
+  Connect();
+  Ticks(1);
+  EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace aec::test

@@ -30,7 +30,7 @@ TEST_F(Receive, AcknowledgementAndFrameInOneBurstAreBothTaken) {
   EXPECT_EQ(link.TransferPhase, PhaseFrameArrived);
   EXPECT_EQ(link.RxState, RxHunting);
   EXPECT_EQ(port.BytesWaiting(), 0u);
-  EXPECT_THAT(window.Log, ElementsAre(QStringLiteral("缓存长度K:C:L=7 7 7")));
+  EXPECT_THAT(window.Log, ElementsAre(QStringLiteral("缓存长度K:C:L=11 11 7")));
 }
 
 TEST_F(Receive, AFrameArrivingByteByByteIsTakenWhenItsLastByteArrives) {
