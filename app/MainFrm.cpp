@@ -46,6 +46,9 @@ constexpr int PageAreaTop = PageStripTop + PageStripHeight;
 constexpr int GraphPanelTop = 295;
 constexpr int BottomBarHeight = 30;
 constexpr int CurrentBandWidth = 262;
+// The graph's inner panel inside the graph panel at the design size.
+constexpr QRect GraphInnerDesign{40, 13, TForm1::ClientWidth - 40 - CurrentBandWidth - 12,
+                                 TForm1::ClientHeight - GraphPanelTop - 13 - BottomBarHeight - 24};
 
 }  // namespace
 
@@ -202,9 +205,9 @@ void TForm1::BuildGraphPanel(QWidget* root) {
 
   auto* inner = new QWidget(panel);
   inner->setObjectName(QStringLiteral("AdvPanel2"));
-  const int innerWidth = ClientWidth - 40 - CurrentBandWidth - 12;
-  const int innerHeight = panel->height() - 13 - BottomBarHeight - 24;
-  inner->setGeometry(40, 13, innerWidth, innerHeight);
+  const int innerWidth = GraphInnerDesign.width();
+  const int innerHeight = GraphInnerDesign.height();
+  inner->setGeometry(GraphInnerDesign);
   auto* image = new PictureBox(inner);
   image->setObjectName(QStringLiteral("Image1"));
   image->setGeometry(0, 0, innerWidth, innerHeight);
@@ -212,7 +215,11 @@ void TForm1::BuildGraphPanel(QWidget* root) {
   blank.fill(QColor(0, 0, 0));
   image->SetPicture(blank);
 
-  for (int marker = 0; marker < 17; ++marker) {
+  EqGraphWidgets graph;
+  graph.outer = panel;
+  graph.inner = inner;
+  graph.image = image;
+  for (int marker = 0; marker < MarkerCount; ++marker) {
     auto* handle = new PictureBox(inner);
     const bool filter = marker >= 15;
     handle->setObjectName(marker < 15    ? QStringLiteral("EP%1").arg(marker + 1)
@@ -223,6 +230,7 @@ void TForm1::BuildGraphPanel(QWidget* root) {
     handle->setGeometry(8 + marker * 40, innerHeight / 3 - size / 2, size, size);
     SetTag(handle, marker);
     handle->hide();
+    graph.markers[static_cast<std::size_t>(marker)] = handle;
   }
 
   QLabel* readout =
@@ -245,6 +253,12 @@ void TForm1::BuildGraphPanel(QWidget* root) {
   big.setBold(true);
   pass->setFont(big);
   pass->hide();
+
+  graph.readout = readout;
+  graph.passLabel = pass;
+  graph_ = std::make_unique<EqGraphPanel>(
+      graph, [image](const QImage& picture) { image->SetPicture(QPixmap::fromImage(picture)); });
+  graph_->DrawEqBackground(0);
 
   // Bottom bar.
   auto* bar = new QWidget(panel);
@@ -412,12 +426,63 @@ void TForm1::ShowPage(int page) {
     binding_->PageSelector = PageChannel[static_cast<std::size_t>(page)] * 256 + page;
   }
   const bool system = page == SystemPage;
+  if (!system) {
+    const int channel = PageChannel[static_cast<std::size_t>(page)];
+    const auto first = EqFirstBand[static_cast<std::size_t>(channel)];
+    graph_->ShowEqPass(Params().ParamImage.Get(channel, first - 1) != 0);
+    SetGraphColours(page);
+    RedrawEqGraph(FullRedrawBand, channel);
+    RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)], channel);
+  }
   if (auto* graph = Child<QWidget>("AdvPanel1")) graph->setVisible(!system);
   if (auto* band = Child<QWidget>("EQCotrolGrop")) band->setVisible(!system);
   if (auto* modes = Child<QWidget>("SingleDiscoGrop")) {
     modes->setVisible(page == 0 || (page >= 3 && page <= 6));
   }
   pages_->setCurrentIndex(page);
+}
+
+void TForm1::SetGraphColours(int page) {
+  const int channel = PageChannel[static_cast<std::size_t>(page)];
+  if (page == MicPage && Params().MicBSelected == 1) {
+    graph_->SetCurveColour(MicGroupBColour);
+    graph_->SetReadoutColour(MicGroupBColour);
+    return;
+  }
+  graph_->SetCurveColour(channel < ChannelMain ? CurveColourInputs : CurveColourOutputs);
+  graph_->SetReadoutColour(ReadoutColourNormal);
+}
+
+void TForm1::RedrawEqGraph(int band, int channel) {
+  // No marker drag exists yet, so the markers always follow their values.
+  graph_->RedrawEqGraph(Params().ParamImage, band, channel, binding_->DisplayRefreshing, false);
+}
+
+void TForm1::PlaceGraphPanel() {
+  auto* panel = Child<QWidget>("AdvPanel1");
+  auto* inner = Child<QWidget>("AdvPanel2");
+  auto* image = Child<QWidget>("Image1");
+  if (!panel || !inner || !image) return;
+  const QSize grow = size() - QSize(ClientWidth, ClientHeight);
+  panel->setGeometry(0, GraphPanelTop, std::max(width(), 1),
+                     std::max(ClientHeight - GraphPanelTop + grow.height(), 1));
+  const QSize innerSize = (GraphInnerDesign.size() + grow).expandedTo(QSize(1, 1));
+  inner->setGeometry(QRect(GraphInnerDesign.topLeft(), innerSize));
+  if (auto* bar = Child<QWidget>("RzGroupBox3")) {
+    bar->setGeometry(0, panel->height() - BottomBarHeight, panel->width(), BottomBarHeight);
+  }
+  if (auto* modes = Child<QWidget>("SingleDiscoGrop")) modes->move(width() - 350, 0);
+  if (auto* band = Child<QWidget>("EQCotrolGrop")) {
+    band->move(width() - CurrentBandWidth - 4, GraphPanelTop + 4);
+  }
+  if (image->size() == innerSize) return;
+  image->setGeometry(QRect(QPoint(0, 0), innerSize));
+  graph_->ImageResized();
+  const int page = binding_->PageSelector & 0xFF;
+  if (page < 0 || page >= SystemPage) return;
+  const int channel = binding_->PageSelector >> 8;
+  RedrawEqGraph(FullRedrawBand, channel);
+  RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)], channel);
 }
 
 // --- What the link object asks of the window -------------------------------

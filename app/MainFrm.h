@@ -12,6 +12,7 @@
 
 #include "Binding.h"
 #include "ControlFactory.h"
+#include "EqGraphRenderer.h"
 #include "LinkWindow.h"
 #include "Pictures.h"
 #include "Unit2.h"
@@ -66,6 +67,12 @@ class TForm1 : public QWidget, public LinkWindow {
   void ShowPage(int page);
   int CurrentPage() const;
 
+  // The EQ graph of a channel: band 20 reloads and redraws every curve slot,
+  // band 0 to 16 one slot and its readout. Nothing while the display is
+  // being refreshed.
+  void RedrawEqGraph(int band, int channel);
+  EqGraphPanel& Graph() { return *graph_; }
+
   // LinkWindow
   void SetLinkStatusText(const QString& text) override;
   void UpdateStatusDialog(const QString& text, int progressPercent) override;
@@ -83,6 +90,7 @@ class TForm1 : public QWidget, public LinkWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ConnectFrameButtons();
@@ -95,6 +103,10 @@ class TForm1 : public QWidget, public LinkWindow {
   void BuildOutputPage(QWidget* page, int outputIndex);
   void BuildSystemPage(QWidget* page);
   void BuildGraphPanel(QWidget* root);
+  // The graph panel follows all four window edges; the graph is rebuilt for
+  // its new size and redrawn.
+  void PlaceGraphPanel();
+  void SetGraphColours(int page);
   void BuildCurrentBandPanel(QWidget* root);
   void BuildHiddenControls(QWidget* root);
   template <class T>
@@ -109,6 +121,7 @@ class TForm1 : public QWidget, public LinkWindow {
   QPointer<TForm2> statusDialog_;
   MessageAnswerer answerer_;
   QStackedWidget* pages_ = nullptr;
+  std::unique_ptr<EqGraphPanel> graph_;
 };
 
 }  // namespace aec

@@ -73,6 +73,7 @@ void TForm1::RefreshAllPages() {
   }
 
   binding.DisplayRefreshing = false;
+  RedrawEqGraph(FullRedrawBand, binding.PageSelector >> 8);
   store.DanceMode = store.ParamImage.Get(ChannelMusic, 1);
   RebuildModeList();
   link_->SetSuppress(savedSuppress);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -59,6 +60,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // Says goodbye when connected; never refuses.
   if (TForm3* link = link_->Attached()) link->FormCloseQuery();
   event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceGraphPanel();
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
