@@ -53,14 +53,3 @@ void BM_ResidentAfterConstruction(benchmark::State& state) {
 BENCHMARK(BM_ResidentAfterConstruction)->Iterations(1);
 
 }  // namespace
-
-// The widgets need a QApplication, so this benchmark brings its own main.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
