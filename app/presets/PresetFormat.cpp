@@ -28,10 +28,11 @@ std::optional<std::int32_t> ParseDecimal(std::string_view piece) {
   return value;
 }
 
-// The number after the word of a two-piece line ("Intoal: 515", "2 3" ...).
+// The number after the word of a line ("Intoal: 515", "2 3" ...). Pieces
+// after the second are not read, so a trailing space does not spoil a file.
 std::optional<std::int32_t> SecondNumber(std::string_view plain) {
   const std::vector<std::string_view> pieces = SplitText(plain, ' ');
-  if (pieces.size() != 2) return std::nullopt;
+  if (pieces.size() < 2) return std::nullopt;
   return ParseDecimal(pieces[1]);
 }
 
@@ -195,7 +196,7 @@ PresetReadResult ParsePresetLines(std::span<const std::string> lines) {
   result.values.reserve(static_cast<std::size_t>(countLine - FirstValueLine));
   for (int k = FirstValueLine; k < countLine; ++k) {
     const std::vector<std::string_view> pieces = SplitText(plain[static_cast<std::size_t>(k)], ' ');
-    if (pieces.size() != 2) return fail(PresetError::BadNumber, k);
+    if (pieces.size() < 2) return fail(PresetError::BadNumber, k);
     const std::optional<std::int32_t> address = ParseDecimal(pieces[0]);
     const std::optional<std::int32_t> value = ParseDecimal(pieces[1]);
     if (!address || !value) return fail(PresetError::BadNumber, k);

@@ -83,6 +83,22 @@ TEST(PresetParse, LowerCaseAndOddTrailingCharactersAreRead) {
   EXPECT_TRUE(ParsePresetLines(lines).ok());
 }
 
+std::string UnscrambledOrEmpty(const std::string& line) {
+  std::string plain;
+  return UnscrambleLine(line, plain) ? plain : std::string();
+}
+
+TEST(PresetParse, PiecesAfterTheSecondAreNotRead) {
+  Lines lines = PresetLines(PatternBlock());
+  const std::string header = UnscrambledOrEmpty(lines[0]);
+  const std::string value = UnscrambledOrEmpty(lines[2]);
+  lines[0] = ScrambleLine(header + " ");
+  lines[2] = ScrambleLine(value + " x");
+  const PresetReadResult result = ParsePresetLines(lines);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.values.size(), ParsePresetLines(PresetLines(PatternBlock())).values.size());
+}
+
 // One way of spoiling a good file, and what the reader must say.
 struct BadCase {
   const char* what;
@@ -107,8 +123,6 @@ const std::vector<BadCase>& BadCases() {
       {"model without number", [](Lines& s) { SetPlain(s, 0, "Q7"); }, PresetError::BadHeader, 0},
       {"model with stray space", [](Lines& s) { SetPlain(s, 0, "Q7  233"); },
        PresetError::BadHeader, 0},
-      {"model with trailing space", [](Lines& s) { SetPlain(s, 0, "Q7 233 "); },
-       PresetError::BadHeader, 0},
       {"second header not a number", [](Lines& s) { SetPlain(s, 1, "Orvel 8x"); },
        PresetError::BadHeader, 1},
       {"headers only", [](Lines& s) { s.resize(2); }, PresetError::BadLineCount, -1},
@@ -129,8 +143,6 @@ const std::vector<BadCase>& BadCases() {
       {"value not a number", [](Lines& s) { SetPlain(s, 2, "2 x"); }, PresetError::BadNumber, 2},
       {"value line with one number", [](Lines& s) { SetPlain(s, 2, "23"); }, PresetError::BadNumber,
        2},
-      {"value line with stray space", [](Lines& s) { SetPlain(s, 2, "2 3 "); },
-       PresetError::BadNumber, 2},
       {"value line with leading space", [](Lines& s) { SetPlain(s, 2, " 2 3"); },
        PresetError::BadNumber, 2},
       {"value with plus sign", [](Lines& s) { SetPlain(s, 2, "2 +3"); }, PresetError::BadNumber, 2},
