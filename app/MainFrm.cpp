@@ -252,6 +252,11 @@ void TForm1::BuildGraphPanel(QWidget* root) {
   big.setPixelSize(35);
   big.setBold(true);
   pass->setFont(big);
+  QPalette passColors = pass->palette();
+  passColors.setColor(QPalette::WindowText, QColor(255, 255, 255));
+  pass->setPalette(passColors);
+  // An overlay only: presses reach the markers beneath it.
+  pass->setAttribute(Qt::WA_TransparentForMouseEvents);
   pass->hide();
 
   graph.readout = readout;

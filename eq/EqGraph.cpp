@@ -240,7 +240,8 @@ GraphCurvePoints CurvePoints(const EqCurve& sum, int width, int height) {
   const float step = static_cast<float>(width) / static_cast<float>(GraphIntervals);
   GraphCurvePoints points{};
   for (std::size_t j = 0; j < points.size(); ++j) {
-    const float x = static_cast<float>(j) * step;
+    // Only the step is single precision; the product is rounded exactly.
+    const double x = static_cast<double>(j) * static_cast<double>(step);
     points[j] = {ToPixel(x), ToPixel(axis.GainToGraphY(sum[j]))};
   }
   return points;

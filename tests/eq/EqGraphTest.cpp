@@ -271,6 +271,14 @@ TEST(CurvePoints, OnePeakAtTheDesignSize) {
   EXPECT_EQ(points[462], (GraphPoint{1078, 99}));
 }
 
+// Only the step W / 462 is single precision: at W = 817 point 231 lies a hair
+// above 408.5 and rounds to 409 (a float product would give exactly 408.5 -> 408).
+TEST(CurvePoints, XRoundsTheExactProductOfTheSingleStep) {
+  const EqCurve flat{};
+  EXPECT_EQ(CurvePoints(flat, 817, 297)[231].x, 409);
+  EXPECT_EQ(CurvePoints(flat, 817, 297)[462].x, 817);
+}
+
 TEST(CurvePoints, AbsurdSumsStayFinitePixels) {
   EqCurve sum{};
   sum[0] = -1.0e30f;
