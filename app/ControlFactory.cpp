@@ -94,29 +94,31 @@ PictureButton* ControlFactory::Command(QWidget* parent, const QString& name, con
   return button;
 }
 
-// Mute and "EQ pass": the down picture is the "on" look, the disabled picture
-// the "off" look the refresh shows when the state is 0.
-PictureButton* ControlFactory::Toggle(QWidget* parent, const QString& name, const QString& caption,
-                                      QRect place) {
-  PictureButton* button = Picture(parent, name, caption, place, ButtonKind::TwoState);
+// Two-look buttons: the down picture is the selected ("on") look; the up and
+// disabled pictures hold the unselected ("off") look the refresh shows.
+PictureButton* ControlFactory::OnOff(QWidget* parent, const QString& name, const QString& caption,
+                                     QRect place, ButtonKind kind) {
+  PictureButton* button = Picture(parent, name, caption, place, kind);
   const QPixmap off = kit_.ButtonFace(Face::Up, place.size());
   button->SetPicture(PictureButton::LookUp, off);
   button->SetPicture(PictureButton::LookDown, kit_.ButtonFace(Face::Selected, place.size()));
   button->SetPicture(PictureButton::LookDisabled, off);
+  return button;
+}
+
+// Mute and "EQ pass", state 0 at first.
+PictureButton* ControlFactory::Toggle(QWidget* parent, const QString& name, const QString& caption,
+                                      QRect place) {
+  PictureButton* button = OnOff(parent, name, caption, place, ButtonKind::TwoState);
   SetHint(button, QStringLiteral("0"));
   return button;
 }
 
-// Pairs: the down picture is the selected look; the disabled and stay-down
-// pictures hold the unselected look.
+// Pairs: the stay-down picture also holds the unselected look.
 PictureButton* ControlFactory::Pair(QWidget* parent, const QString& name, const QString& caption,
                                     QRect place) {
-  PictureButton* button = Picture(parent, name, caption, place, ButtonKind::Pair);
-  const QPixmap off = kit_.ButtonFace(Face::Up, place.size());
-  button->SetPicture(PictureButton::LookUp, off);
-  button->SetPicture(PictureButton::LookDown, kit_.ButtonFace(Face::Selected, place.size()));
-  button->SetPicture(PictureButton::LookDisabled, off);
-  button->SetPicture(PictureButton::LookStayDown, off);
+  PictureButton* button = OnOff(parent, name, caption, place, ButtonKind::Pair);
+  button->SetPicture(PictureButton::LookStayDown, button->Picture(PictureButton::LookUp));
   return button;
 }
 

@@ -46,6 +46,8 @@ class ControlFactory {
   static constexpr int RowHeight = 20;
 
  private:
+  PictureButton* OnOff(QWidget* parent, const QString& name, const QString& caption, QRect place,
+                       ButtonKind kind);
   PictureButton* Picture(QWidget* parent, const QString& name, const QString& caption, QRect place,
                          ButtonKind kind);
   PictureKit& kit_;
