@@ -1,35 +1,41 @@
 // The program entry: the main window, the link object and the status dialog,
-// then the message loop. With --demo a simulated processor is put at the end
-// of the port list, so the program finds it when no real device answers first.
+// then the message loop. --port limits the device search to the given ports;
+// with --demo a simulated processor is put at the end of the port list, so the
+// program finds it when no real device answers first.
 #include <QApplication>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "MainFrm.h"
+#include "ProgramArgs.h"
 #include "QtSerialPort.h"
 #include "SimPty.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-
-  bool demo = false;
-  for (const QString& argument : app.arguments().mid(1)) {
-    if (argument == QLatin1String("--demo")) {
-      demo = true;
-    } else {
-      std::fprintf(stderr, "usage: aec-controller [--demo]\n");
-      return 2;
-    }
+  // Read before QApplication, which needs a display: a bad argument gets its
+  // answer on any terminal.
+  std::string error;
+  const auto args = aec::ParseProgramArgs(std::vector<std::string>(argv + 1, argv + argc), &error);
+  if (!args) {
+    std::fprintf(stderr, "aec-controller: %s\n%s", error.c_str(), aec::ProgramUsage);
+    return 2;
   }
+  if (args->help) {
+    std::fputs(aec::ProgramUsage, stdout);
+    return 0;
+  }
+
+  QApplication app(argc, argv);
 
   std::unique_ptr<aec::SimPty> simulated;
   QString simulatedPort;
-  if (demo) {
+  if (args->demo) {
     simulated = std::make_unique<aec::SimPty>();
-    std::string error;
     if (simulated->Start(&error)) {
       simulatedPort = QString::fromStdString(simulated->SlavePath());
     } else {
@@ -39,10 +45,8 @@ int main(int argc, char** argv) {
 
   aec::TForm1 window;
   aec::QtSerialPort port;
-  aec::TForm3 link(port, window, [simulatedPort] {
-    QStringList names = aec::QtSerialPort::AvailablePortNames();
-    if (!simulatedPort.isEmpty()) names << simulatedPort;
-    return names;
+  aec::TForm3 link(port, window, [ports = args->ports, simulatedPort] {
+    return aec::SearchPortList(ports, &aec::QtSerialPort::AvailablePortNames, simulatedPort);
   });
   aec::TForm2 dialog;
   window.AttachLink(&link);

@@ -90,6 +90,7 @@ QWidget* BuildEqStrip(ControlFactory& make, QWidget* page, const EqStripNames& s
   // The band columns sit in a clipping box; a strip wider than the box is
   // moved inside it by the scroll bar under it.
   auto* box = new QWidget(page);
+  box->setObjectName(QString::fromLatin1(strip.prefix) + QStringLiteral("ScrollBox"));
   box->setGeometry(x0 + EqRowLabelWidth, y0, visibleBands * BandColumnWidth, EqStripHeight);
   auto* columns = new QWidget(box);
   columns->setGeometry(0, 0, strip.bands * BandColumnWidth, EqStripHeight);

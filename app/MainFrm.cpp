@@ -391,8 +391,14 @@ void TForm1::BuildHiddenControls(QWidget* root) {
 }
 
 void TForm1::BindControls() {
+  if (bound_) return;  // the handlers are connected once
+  bound_ = true;
   binding_->BuildControlTable(this);
   binding_->ConnectHandlers();
+  binding_->ConnectNumericEntry(this);
+  binding_->ShowMessage = [this](const QString& text) {
+    if (answerer_) answerer_(QStringLiteral("提示"), text);
+  };
   // Phase and mute buttons of the audio channels; "EQ pass" has its own handler.
   for (int channel = 0; channel < ChannelSystem; ++channel) {
     for (const SlotControls& slot : binding_->Table()[static_cast<std::size_t>(channel)]) {
@@ -407,6 +413,8 @@ void TForm1::BindControls() {
       }
     }
   }
+  ConnectSwitches();
+  ConnectGraphEvents();
 }
 
 void TForm1::EchoEffPhaseBtnClick(PictureButton* button) {
@@ -433,11 +441,20 @@ void TForm1::ShowPage(int page) {
   const bool system = page == SystemPage;
   if (!system) {
     const int channel = PageChannel[static_cast<std::size_t>(page)];
-    const auto first = EqFirstBand[static_cast<std::size_t>(channel)];
-    graph_->ShowEqPass(Params().ParamImage.Get(channel, first - 1) != 0);
+    RebindEqPass(channel);
     SetGraphColours(page);
+    const int band = binding_->SelectedBand[static_cast<std::size_t>(page)];
     RedrawEqGraph(FullRedrawBand, channel);
-    RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)], channel);
+    RedrawEqGraph(band, channel);
+    // Numeric entry goes on with the band last highlighted on this page.
+    if (band >= 0 && band < CurveSlotCount) {
+      const SlotControlRef& ref = graph_->Slots().Slot(band).frequencyControl;
+      if (ref.member == SlotControlMember::Main) {
+        if (auto* edit = qobject_cast<EditBox*>(binding_->Main(ref.address))) {
+          binding_->ActiveEdit = edit;
+        }
+      }
+    }
   }
   if (auto* graph = Child<QWidget>("AdvPanel1")) graph->setVisible(!system);
   if (auto* band = Child<QWidget>("EQCotrolGrop")) band->setVisible(!system);
@@ -459,8 +476,9 @@ void TForm1::SetGraphColours(int page) {
 }
 
 void TForm1::RedrawEqGraph(int band, int channel) {
-  // No marker drag exists yet, so the markers always follow their values.
-  graph_->RedrawEqGraph(Params().ParamImage, band, channel, binding_->DisplayRefreshing, false);
+  // A marker being dragged stays under the pointer.
+  graph_->RedrawEqGraph(Params().ParamImage, band, channel, binding_->DisplayRefreshing,
+                        drag_.dragging);
 }
 
 void TForm1::PlaceGraphPanel() {

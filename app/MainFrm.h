@@ -12,6 +12,7 @@
 
 #include "Binding.h"
 #include "ControlFactory.h"
+#include "EqDrag.h"
 #include "EqGraphRenderer.h"
 #include "LinkWindow.h"
 #include "Pictures.h"
@@ -19,6 +20,7 @@
 
 class QComboBox;
 class QLabel;
+class QMouseEvent;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTimer;
@@ -63,6 +65,58 @@ class TForm1 : public QWidget, public LinkWindow {
   void EchoEffPhaseBtnClick(PictureButton* button);
   void MainLmuteBtnClick(PictureButton* button);
 
+  // --- Whole-page refresh (RefreshAll.cpp) -------------------------------------
+  // Shows the stored values in every control of one channel (0 to 9; 2 counts
+  // as 1) or of all of them (20), and the pieces that depend on several
+  // values. Sends nothing; SuppressSend is 0 afterwards.
+  void RefreshAllControls(int target);
+  // Shows the band `address` belongs to in the common band panel.
+  int ShowCommonEqBand(int address);
+  // Default EQ values into every band of one channel (0 to 8, sent) or of
+  // all of them (20, stored only), then the refresh.
+  void ResetEq(int target);
+  // The controls automatic mode locks: the music EQ, the output channels'
+  // sing/dance parameters and the sing/dance buttons.
+  void SetSceneControlsEnabled(bool enabled);
+  // Pause after each bar the refresh moves, so the device-like redraw stays
+  // visible; tests set it to 0.
+  int RefreshBarPauseMs = 5;
+
+  // --- Device-wide switches (Switches.cpp) ------------------------------------
+  void AutoModeBtnClick(PictureButton* button);
+  void SingModeBtnClick(PictureButton* button);
+  void MicABtnClick(PictureButton* button);
+  void SysMusInputLevelClick(PictureButton* button);
+  void SubMusHPTypeChange(QComboBox* list);
+  void SysModeBoxChange();
+  void SysMusNormalVolBarChange(TrackBar* bar);
+  void EqResetBtnClick();
+  void EqPassBtnClick();
+  // The state the "EQ pass" button last showed for each channel.
+  std::array<int, ChannelCount> EqPassState{};
+
+  // --- EQ graph interaction (GraphInteraction.cpp) ----------------------------
+  // Hands the drag's new indexes to the controls and redraws the graph after
+  // a change made anywhere.
+  void FlushEqDrag();
+  // The 15 ms pump: FlushEqDrag while no marker is held.
+  void Timer1Timer();
+  // Mouse events of the graph: a marker (EP1..EP15, HPF, LPF), the graph
+  // image and the readout. Positions are in the receiving widget.
+  void MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at);
+  void MarkerMouseMove(QWidget* marker, QPoint at);
+  void MarkerMouseRelease(Qt::MouseButton button);
+  void GraphImageMouseMove(QPoint at, Qt::MouseButtons buttons);
+  void GraphImageMouseRelease(Qt::MouseButton button);
+  void ReadoutMouseRelease();
+  const EqDragState& Drag() const { return drag_; }
+  // The graph follows the music EQ only in manual mode.
+  bool EqEditable() const;
+  // Set as the last step of start-up; the graph ignores presses before.
+  int WindowReady = 0;
+  int LastDrawnAddress = 0;
+  int LastDrawnValue = 0;
+
   // Brings page p (0 to 7) to the front and shows the page strip's selection.
   void ShowPage(int page);
   int CurrentPage() const;
@@ -91,6 +145,7 @@ class TForm1 : public QWidget, public LinkWindow {
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ConnectFrameButtons();
@@ -109,6 +164,15 @@ class TForm1 : public QWidget, public LinkWindow {
   void SetGraphColours(int page);
   void BuildCurrentBandPanel(QWidget* root);
   void BuildHiddenControls(QWidget* root);
+  void ConnectSwitches();
+  void ConnectGraphEvents();
+  // The band edit box of marker m's band on the page on show (field 0
+  // frequency, 1 gain, 2 Q), when it is an enabled edit box.
+  EditBox* MarkerBandEdit(int marker, int field) const;
+  void SelectMarkerBandEdit(int marker, int field);
+  void StepMarkerQ(int step);
+  void ApplySlotValue(const SlotControlRef& ref, double value, bool send);
+  void RebindEqPass(int channel);
   template <class T>
   T* Child(const char* name) const {
     return findChild<T*>(QString::fromLatin1(name));
@@ -122,6 +186,8 @@ class TForm1 : public QWidget, public LinkWindow {
   MessageAnswerer answerer_;
   QStackedWidget* pages_ = nullptr;
   std::unique_ptr<EqGraphPanel> graph_;
+  EqDragState drag_;
+  bool bound_ = false;
 };
 
 }  // namespace aec

@@ -1,10 +1,16 @@
-// The window's redisplay of every bound control from the stored values,
-// without sending (after a download, a mode switch, a preset load).
+// The whole-page refresh: every bound control brought in line with the stored
+// values without sending anything, the common band panel, the EQ reset and
+// the controls automatic mode locks.
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QThread>
 
 #include "MainFrm.h"
+#include "NumberFormat.h"
+#include "ScaleTables.h"
+#include "ScopedValue.h"
 #include "Stamp.h"
 #include "Unit3.h"
 #include "WindowParamLink.h"
@@ -13,70 +19,214 @@ namespace aec {
 
 namespace {
 
-// The binding state of a picture button as its refresh kind shows it.
-int ButtonRefreshKind(const PictureButton& button) {
-  switch (button.Kind()) {
-    case ButtonKind::Sign:
-      return RefreshSign;
-    case ButtonKind::TwoState:
-      return RefreshTwoState;
-    default:
-      return -1;
-  }
+constexpr int AllChannels = 20;
+const QString EqPassCaption = QStringLiteral("EQ pass");
+
+// Default of each band field: type peaking, frequency (computed), 0 dB,
+// Q 1.00, alternative Q 0.71.
+constexpr std::array<int, EqFieldCount> EqFieldDefaults{0, 0, 120, 16, 10};
+
+int ResetFrequencyIndex(int band, int bands) {
+  return static_cast<int>(Nearest(360.0 * band / bands)) + 5;
 }
 
 }  // namespace
 
-void TForm1::RefreshAllPages() {
+void TForm1::RefreshAllControls(int target) {
   ParamStore& store = Params();
-  const int savedSuppress = link_->Suppress();
-  link_->SetSuppress(1);
-  store.ImageFromBlock(static_cast<std::uint8_t>(store.DanceMode != 0));
   Binding& binding = *binding_;
-  binding.DisplayRefreshing = true;
+  link_->SetSuppress(1);
+  {
+    ScopedValue<bool> refreshing(binding.DisplayRefreshing, true);
+    store.ImageFromBlock(static_cast<std::uint8_t>(store.DanceMode != 0));
+    store.DanceMode = static_cast<std::uint8_t>(store.ParamImage.Get(ChannelMusic, 1) != 0);
+    if (target == ChannelMicB) target = ChannelMicA;
 
-  for (int channel = 0; channel < ChannelCount; ++channel) {
-    const int count =
-        std::min(ChannelParamCount[static_cast<std::size_t>(channel)], ControlTableSlots);
-    for (int slot = 0; slot < count; ++slot) {
-      const ParamAddress a = MakeAddress(channel, slot);
-      const std::int32_t value = store.ParamImage.Get(channel, slot);
-      QWidget* main = binding.Main(a);
-      if (!main || Tag(main) != a) continue;  // Q boxes: handled once, at their stamped slot
-      if (qobject_cast<QLineEdit*>(main)) {
-        binding.ApplyControlChange(main, NoStep, true, value);
-      } else if (auto* list = qobject_cast<QComboBox*>(main)) {
-        if (HasHint(list)) {
-          binding.ApplyControlChange(list, NoStep, true, value);
-          binding.EqTypeChange(list);  // with sending suppressed: only the pictures
-        } else if (value >= 0 && value < list->count()) {
-          list->setCurrentIndex(value);
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+      if (target != AllChannels && channel != target) continue;
+      const int count =
+          std::min(ChannelParamCount[static_cast<std::size_t>(channel)], ControlTableSlots);
+      for (int slot = 0; slot < count; ++slot) {
+        const ParamAddress a = MakeAddress(channel, slot);
+        const std::int32_t v = store.ParamImage.Get(channel, slot);
+        QWidget* main = binding.Main(a);
+        if (auto* bar = qobject_cast<TrackBar*>(main)) {
+          // Moved like an operator move: a bar that really moves runs its
+          // handler, which shows the value and stores it (nothing is sent).
+          bar->setValue(v);
+          if (RefreshBarPauseMs > 0) QThread::msleep(static_cast<unsigned long>(RefreshBarPauseMs));
+        } else if (auto* button = qobject_cast<PictureButton*>(main)) {
+          if (channel == ChannelMusic && slot == 0) continue;  // auto/manual: below
+          if (channel == ChannelMusic && slot == 1) {
+            binding.RefreshControl(Child<PictureButton>(v == 0 ? "SingModeBtn" : "DiscoModeBtn"),
+                                   RefreshSingDance);
+          } else if (button->Kind() == ButtonKind::Radio) {
+            SetHint(button, QString::number(v));
+            SysMusInputLevelClick(button);
+          } else {
+            // The opposite state, then the toggle: one code path draws it.
+            SetHint(button, v == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            if (button->Kind() == ButtonKind::Sign) {
+              EchoEffPhaseBtnClick(button);
+            } else if (button->text() != EqPassCaption) {
+              MainLmuteBtnClick(button);
+            }
+          }
+        } else if (auto* list = qobject_cast<QComboBox*>(main)) {
+          list->setCurrentIndex(v % 10);
+          if (qobject_cast<PictureBox*>(binding.Extra(a, 0))) binding.EqTypeChange(list);
+        } else if (qobject_cast<QLineEdit*>(main)) {
+          binding.ApplyControlChange(main, NoStep, true, v);
         }
-      } else if (auto* bar = qobject_cast<TrackBar*>(main)) {
-        binding.SettingBarPosition = true;
-        bar->setValue(value);
-        binding.SettingBarPosition = false;
-        QWidget* display = binding.Display(a);
-        if (qobject_cast<ValuePane*>(display) && HintNumber(display) > 5) {
-          binding.ApplyControlChange(display, NoStep, true, value);
-        } else if (auto* pane = qobject_cast<QLabel*>(display)) {
-          pane->setText(QString::number(bar->value()));
+      }
+    }
+
+    if (auto* button = Child<PictureButton>(
+            store.ParamImage.Get(ChannelMusic, 0) == 0 ? "AutoModeBtn" : "ManulModeBtn")) {
+      AutoModeBtnClick(button);
+    }
+
+    const int pageChannel = binding.PageSelector >> 8;
+    if (pageChannel < EqChannelCount) RebindEqPass(pageChannel);
+
+    if (auto* group = Child<QWidget>("SysUserMangerGrop")) group->setEnabled(false);
+    const bool manager = store.ParamImage.Get(ChannelSystem, IndexOf(AddrAccessLevel)) != 0;
+    if (auto* group = Child<QWidget>("SignRzGroup")) group->setEnabled(manager);
+    if (auto* save = Child<QWidget>("RzBmpButton138")) save->setEnabled(manager);
+
+    if (auto* modes = Child<QComboBox>("SysModeBox")) {
+      const int mode = store.ChannelBlock.Get(ChannelSystem, 2);
+      modes->clear();
+      for (int i = 0; i < ModeCount; ++i) {
+        modes->addItem(QStringLiteral("%1-").arg(i + 1) +
+                       QString::fromStdString(store.ModeNames[static_cast<std::size_t>(i)]));
+      }
+      modes->setCurrentIndex(mode >= 0 && mode < ModeCount ? mode : -1);
+      SysModeBoxChange();
+    }
+
+    ShowCommonEqBand(binding.LastChangedAddress);
+  }
+  RedrawEqGraph(FullRedrawBand, binding.PageSelector >> 8);
+  link_->SetSuppress(0);
+  if (auto* label = Child<QLabel>("CurrentModeLabel")) {
+    const int mode = store.ChannelBlock.Get(ChannelSystem, 2);
+    label->setText(QStringLiteral("（当前模式：%1 ）").arg(mode + 1));
+  }
+}
+
+void TForm1::RefreshAllPages() {
+  RefreshAllControls(AllChannels);
+}
+
+void TForm1::RebindEqPass(int channel) {
+  auto* button = Child<PictureButton>("MusEQAllpassBtn");
+  if (!button || channel < 0 || channel >= EqChannelCount) return;
+  const int first = EqFirstBand[static_cast<std::size_t>(channel)];
+  SetTag(button, MakeAddress(channel, first - 1));
+  SetHint(button, Params().ParamImage.Get(channel, first - 1) == 0 ? QStringLiteral("1")
+                                                                   : QStringLiteral("0"));
+  const int state = binding_->RefreshControl(button, RefreshTwoState);
+  EqPassState[static_cast<std::size_t>(channel)] = state;
+  graph_->ShowEqPass(state != 0);
+}
+
+int TForm1::ShowCommonEqBand(int address) {
+  const auto a = static_cast<ParamAddress>(address);
+  const int code = EqSlotOfAddress(a);
+  const int band = code >> 8;
+  const int field = code & 0xFF;
+  if (field <= EqFieldType || field > EqFieldQAlt) return address;
+  const int base = address - field;
+  const auto fa = static_cast<ParamAddress>(base + EqFieldFreq);
+  const auto ga = static_cast<ParamAddress>(base + EqFieldGain);
+  const auto qa = static_cast<ParamAddress>(base + (field == EqFieldQAlt ? EqFieldQAlt : EqFieldQ));
+  Binding& binding = *binding_;
+  ScopedValue<bool> settingBars(binding.SettingBarPosition, true);
+
+  const struct {
+    const char* bar;
+    const char* spin;
+    ParamAddress address;
+  } rows[3] = {{"ComEQFreBar", "ComEQFreUpDownBtn", fa},
+               {"ComEQGainBar", "ComEQGainUpDownBtn", ga},
+               {"ComEQQvalueBar", "ComEQQvalueUpDownBtn", qa}};
+  const ParamImageTable& image = Params().ParamImage;
+  for (const auto& row : rows) {
+    if (auto* bar = Child<TrackBar>(row.bar)) SetTag(bar, row.address);
+    if (auto* spin = Child<QWidget>(row.spin)) SetTag(spin, row.address);
+  }
+  if (auto* label = Child<QLabel>("COMEQlabel")) {
+    label->setText(QStringLiteral("调节当前EQ段：%1").arg(band + 1));
+  }
+  const auto at = [&](ParamAddress p) { return image.Get(ChannelOf(p), IndexOf(p)); };
+  if (auto* edit = Child<QLineEdit>("ComEQQvalueEdit")) {
+    edit->setText(QString::fromLatin1(QScale.Text(at(qa))));
+  }
+  if (auto* edit = Child<QLineEdit>("ComEQGainEdit")) {
+    edit->setText(QString::fromStdString(FormatFixed(at(ga) / 5.0 - 24.0, 1)) +
+                  QStringLiteral("dB"));
+  }
+  if (auto* edit = Child<QLineEdit>("ComEQFreEdit")) {
+    edit->setText(QString::fromLatin1(FreqScale.Text(at(fa))));
+  }
+  for (const auto& row : rows) {
+    if (auto* bar = Child<TrackBar>(row.bar)) bar->setValue(at(row.address));
+  }
+  return address;
+}
+
+void TForm1::ResetEq(int target) {
+  ParamStore& store = Params();
+  for (int c = 0; c < EqChannelCount; ++c) {
+    if (c == ChannelReverb || (target != AllChannels && c != target)) continue;
+    const int bands = EqBandCount[static_cast<std::size_t>(c)];
+    const int first = EqFirstBand[static_cast<std::size_t>(c)];
+    for (int b = 0; b < bands; ++b) {
+      for (int f = 0; f < EqFieldCount; ++f) {
+        const int i = first + EqFieldCount * b + f;
+        const int d = f == EqFieldFreq ? ResetFrequencyIndex(b, bands)
+                                       : EqFieldDefaults[static_cast<std::size_t>(f)];
+        if (target == AllChannels && c == ChannelMusic) {
+          // Both music sets: the dance set starts on its own frequencies.
+          store.ChannelBlock.Set(ChannelMusic, BlockIndexOf(ChannelMusic, i, 0), d);
+          store.ChannelBlock.Set(ChannelMusic, BlockIndexOf(ChannelMusic, i, 1),
+                                 f == EqFieldFreq ? 11 + 24 * b : d);
+        } else {
+          store.ChannelBlock.Set(
+              c, BlockIndexOf(c, i, static_cast<std::uint8_t>(store.DanceMode != 0)), d);
+          store.ParamImage.Set(c, i, d);
         }
-      } else if (auto* button = qobject_cast<PictureButton*>(main)) {
-        const int kind = ButtonRefreshKind(*button);
-        if (kind < 0) continue;
-        // Set the opposite state and toggle, so the one code path draws it.
-        SetHint(button, value != 0 ? QStringLiteral("0") : QStringLiteral("1"));
-        binding.RefreshControl(button, kind);
+      }
+      if (target != AllChannels) {
+        const int last = first + EqFieldCount * b + EqFieldQAlt;
+        link_->WriteEqBand(MakeAddress(c, last), store.ParamImage.Get(c, last));
       }
     }
   }
+  RefreshAllControls(target);
+}
 
-  binding.DisplayRefreshing = false;
-  RedrawEqGraph(FullRedrawBand, binding.PageSelector >> 8);
-  store.DanceMode = store.ParamImage.Get(ChannelMusic, 1);
-  RebuildModeList();
-  link_->SetSuppress(savedSuppress);
+void TForm1::SetSceneControlsEnabled(bool enabled) {
+  if (auto* box = Child<QWidget>("MusScrollBox")) box->setEnabled(enabled);
+  for (int channel = ChannelMain; channel <= ChannelSurround; ++channel) {
+    const int sceneSlots = channel == ChannelSurround ? 18 : 20;
+    for (int slot = 0; slot < sceneSlots; ++slot) {
+      const ParamAddress a = MakeAddress(channel, slot);
+      QWidget* main = binding_->Main(a);
+      if (qobject_cast<TrackBar*>(main) || qobject_cast<PictureButton*>(main) ||
+          qobject_cast<QComboBox*>(main)) {
+        main->setEnabled(enabled);
+      }
+      if (auto* spin = qobject_cast<SpinButtons*>(binding_->Spin(a))) spin->setEnabled(enabled);
+      if (auto* display = qobject_cast<PictureButton*>(binding_->Display(a))) {
+        display->setEnabled(enabled);
+      }
+    }
+  }
+  for (const char* name : {"SingModeBtn", "DiscoModeBtn"}) {
+    if (auto* button = Child<QWidget>(name)) button->setEnabled(enabled);
+  }
 }
 
 }  // namespace aec

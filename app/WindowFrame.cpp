@@ -2,6 +2,7 @@
 // the background, the close request, the Connect/Disconnect buttons and the
 // start-up sequence.
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -48,12 +49,24 @@ void TForm1::PlaceAtScreenCentre() {
 
 void TForm1::StartUp() {
   BindControls();
-  RefreshAllPages();
+  // Default EQ values everywhere, shown without sending.
+  ResetEq(20);
   // A machine without serial ports still comes up; the search then reports
-  // its failure.
-  if (TForm3* link = link_->Attached()) link->LinkBtnClick(true);
+  // its failure and the operator can press "联机" later.
+  try {
+    if (TForm3* link = link_->Attached()) {
+      link->LinkBtnClick(true);
+      if (auto* ports = Child<QComboBox>("ComComboBox1")) {
+        ports->clear();
+        ports->addItems(link->PortList());
+      }
+    }
+  } catch (...) {
+  }
+  Timer1->start();
   ShowPage(0);
   if (auto* first = Child<PictureButton>("FormTabBtn1")) first->setFocus();
+  WindowReady = 1;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -29,6 +29,7 @@ class WindowParamLink : public ParamLink {
     }
   }
   bool SendSuppressed() const override { return Suppress() == 1; }
+  void SetSendSuppressed(bool on) override { SetSuppress(on ? 1 : 0); }
 
   int Suppress() const { return link_ ? link_->SuppressSend : ownSuppress_; }
   void SetSuppress(int value) {

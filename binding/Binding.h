@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "ControlNames.h"
 #include "ParamLink.h"
 #include "ParamTables.h"
 
+class QKeyEvent;
 class QLabel;
 class QStackedWidget;
 class QWidget;
@@ -109,6 +111,28 @@ class Binding {
   // Connects the handlers above to the signals of the bound controls (the
   // bars' value changes, the lists' operator choices, the pictures' clicks).
   void ConnectHandlers();
+
+  // --- Numeric entry (NumericEntry.cpp) ---------------------------------------
+  // Applies the text of ActiveEdit, nudged by `step` (StepUp, StepDown or
+  // NoStep); an empty or non-numeric text gets SavedEditText back.
+  void CommitNumericEdit(int step);
+  // Event handlers of the entry boxes (the bound EQ boxes and the common
+  // panel's three boxes), the spin-button pairs and the window's wheel.
+  void EditBoxClick(QWidget* box);
+  // True when the character is discarded before the box sees it.
+  bool EditKeyPress(QWidget* box, QKeyEvent* event);
+  void EditKeyDown(QKeyEvent* event);
+  void EditBoxExit();
+  void SpinClick(QWidget* spin, int step);
+  // True when the wheel event was handled (once a box has been clicked).
+  bool FormMouseWheel(int delta);
+  // Installs the handlers above on the entry boxes and spin pairs under
+  // `root`, and the wheel filter on `root` and every widget inside it.
+  void ConnectNumericEntry(QWidget* root);
+  QString SavedEditText;
+  bool EditClicked = false;
+  // Shows the "error" message of a box without a role; none when unset.
+  std::function<void(const QString&)> ShowMessage;
 
   const ControlTable& Table() const { return table_; }
   ParamLink& Link() { return link_; }

@@ -171,6 +171,16 @@ void Binding::FillTable(QWidget* root) {
 }
 
 void Binding::StampPass() {
+  // A band-number label knows its strip's channel and where band 1's
+  // frequency lies; the graph finds a marker's band from them.
+  for (int group = 0; group < EqGroupCount; ++group) {
+    const EqStripNames& strip = EqStrips[static_cast<std::size_t>(group)];
+    for (QLabel* label : EqPointLabels[static_cast<std::size_t>(group)]) {
+      if (!label) continue;
+      SetTag(label, strip.channel);
+      SetHint(label, QString::number(EqFieldIndex(strip.channel, 0, EqFieldFreq)));
+    }
+  }
   const auto* micHighPass = qobject_cast<TrackBar*>(Main(0x0100));
   for (int channel = 0; channel < ChannelCount; ++channel) {
     const int count =

@@ -17,6 +17,8 @@ class ParamLink {
   virtual void WriteEqBand(ParamAddress address, std::int32_t value) = 0;
   // True while SuppressSend is 1 (a whole-page refresh is running).
   virtual bool SendSuppressed() const = 0;
+  // Sets or clears SuppressSend (a box click re-applies its value unsent).
+  virtual void SetSendSuppressed(bool on) = 0;
 };
 
 }  // namespace aec

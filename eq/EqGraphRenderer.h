@@ -79,6 +79,10 @@ class EqGraphPanel {
   // Shows "EQ PASS" over the graph while the channel's EQ is bypassed.
   void ShowEqPass(bool bypassed);
 
+  // The marker with Tag m (0-14 bands, 15 HPF, 16 LPF); null outside.
+  QWidget* Marker(int m) const {
+    return m >= 0 && m < MarkerCount ? widgets_.markers[static_cast<std::size_t>(m)] : nullptr;
+  }
   const QImage& Image() const { return image_; }
   const QImage& Background() const { return background_; }
   const EqCurveSlots& Slots() const { return slots_; }

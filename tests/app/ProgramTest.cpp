@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MainFrm.h"
+#include "ProgramArgs.h"
 #include "QtSerialPort.h"
 #include "SimPty.h"
 #include "Unit2.h"
@@ -18,8 +19,13 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
   SimPty device;
   std::string error;
   ASSERT_TRUE(device.Start(&error)) << error;
-  const QStringList ports{QStringLiteral("/dev/aec-no-such-port"),
-                          QString::fromStdString(device.SlavePath())};
+  // As "--port /dev/aec-no-such-port --demo": the given port fails, the
+  // simulated processor after it answers.
+  const auto args = ParseProgramArgs({"--port", "/dev/aec-no-such-port", "--demo"}, &error);
+  ASSERT_TRUE(args) << error;
+  const QStringList ports = SearchPortList(
+      args->ports, [] { return QStringList{"/dev/aec-not-asked"}; },
+      QString::fromStdString(device.SlavePath()));
 
   TForm1 window;
   QStringList messages;

@@ -31,6 +31,7 @@ class RecordingLink : public ParamLink {
     if (storeOnWrite) store.StoreWrite(address, value);
   }
   bool SendSuppressed() const override { return suppressed; }
+  void SetSendSuppressed(bool on) override { suppressed = on; }
 
   ParamStore store;
   std::vector<Write> writes;

@@ -1,0 +1,315 @@
+// The EQ graph's handles: pressing, dragging and releasing the markers,
+// right-button Q steps, and the 15 ms pump that hands a drag's values to the
+// controls and redraws the graph after a change made anywhere.
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "MainFrm.h"
+#include "Stamp.h"
+#include "Unit3.h"
+#include "WindowParamLink.h"
+
+namespace aec {
+
+namespace {
+
+constexpr int LastBandMarker = HighPassMarker - 1;
+constexpr int QStepOverImagePixels = 3;
+
+// The echo low-pass pane counts from 500 Hz and shows "off" at 194.
+constexpr int EchoLowPassOff = 194;
+constexpr int EchoLowPassFirstIndex = 168;
+constexpr int FreqIndexTop = 361;
+
+bool IsBandMarker(int marker) {
+  return marker >= 0 && marker <= LastBandMarker;
+}
+
+// The readout slot a pressed filter marker shows on each channel; -1: none.
+int FilterReadoutSlot(int marker, int channel) {
+  switch (channel) {
+    case ChannelMicA:
+      return 15;
+    case ChannelEcho:
+    case ChannelSub:
+      return marker - 12;
+    case ChannelMain:
+    case ChannelCenter:
+    case ChannelSurround:
+      return 5;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+EditBox* TForm1::MarkerBandEdit(int marker, int field) const {
+  const int page = binding_->PageSelector & 0xFF;
+  if (!IsBandMarker(marker) || page >= EqGroupCount) return nullptr;
+  const QLabel* label =
+      binding_->EqPointLabels[static_cast<std::size_t>(page)][static_cast<std::size_t>(marker)];
+  if (!label) return nullptr;
+  const int band = label->text().toInt();
+  const int address = Tag(label) * 256 + (band - 1) * EqFieldCount + HintNumber(label) + field;
+  if (address < 0 || address > 0xFFFF) return nullptr;
+  auto* edit = qobject_cast<EditBox*>(binding_->Main(static_cast<ParamAddress>(address)));
+  return edit && edit->isEnabled() ? edit : nullptr;
+}
+
+void TForm1::SelectMarkerBandEdit(int marker, int field) {
+  if (EditBox* edit = MarkerBandEdit(marker, field)) binding_->EditBoxClick(edit);
+}
+
+void TForm1::StepMarkerQ(int step) {
+  binding_->CommitNumericEdit(step);
+  // The curve follows the Q at once, not only after the release.
+  FlushEqDrag();
+}
+
+void TForm1::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at) {
+  marker->setCursor(Qt::CrossCursor);
+  drag_.grabX = at.x();
+  drag_.grabY = at.y();
+  drag_.grabInImage = false;
+  drag_.dragging = true;
+  const int tag = Tag(marker);
+  drag_.marker = tag >= 0 && tag < MarkerCount ? tag : NoMarker;
+  if (drag_.marker == NoMarker || WindowReady == 0) return;
+  drag_.qAdjust = false;
+  const bool editable = EqEditable();
+  const int channel = binding_->PageSelector >> 8;
+
+  // What the marker stands for now: moves that reach the same indexes send
+  // nothing, moves that leave them send, whatever another drag sent before.
+  if (IsBandMarker(drag_.marker)) {
+    const CurveSlot& slot = graph_->Slots().Slot(drag_.marker);
+    const ParamAddress freq = slot.frequencyControl.address;
+    drag_.sentFreqIndex =
+        static_cast<float>(Params().ParamImage.Get(ChannelOf(freq), IndexOf(freq)));
+    drag_.sentGainIndex =
+        static_cast<float>(Params().ParamImage.Get(ChannelOf(freq), IndexOf(freq) + 1));
+  } else {
+    const MarkerDrag place{binding_->PageSelector & 0xFF,
+                           editable,
+                           drag_.marker,
+                           marker->x(),
+                           marker->y(),
+                           marker->height()};
+    const MarkerDragResult still = PositionDrag(place, 0, 0, graph_->Axis());
+    drag_.sentFreqIndex = still.freqIndex;
+    drag_.sentGainIndex = still.gainIndex;
+  }
+  drag_.freqIndex = drag_.sentFreqIndex;
+  drag_.gainIndex = drag_.sentGainIndex;
+
+  if (button == Qt::LeftButton) {
+    if (IsBandMarker(drag_.marker)) {
+      if (editable) SelectMarkerBandEdit(drag_.marker, EqFieldGain - EqFieldFreq);
+    } else if (const int slot = FilterReadoutSlot(drag_.marker, channel); slot >= 0) {
+      RedrawEqGraph(slot, channel);
+    }
+  } else if (button == Qt::RightButton && IsBandMarker(drag_.marker) && editable) {
+    SelectMarkerBandEdit(drag_.marker, EqFieldQ - EqFieldFreq);
+    drag_.qAdjust = true;
+  }
+}
+
+void TForm1::MarkerMouseMove(QWidget* marker, QPoint at) {
+  if (!drag_.dragging || WindowReady == 0 || drag_.marker < 0) return;
+  if (drag_.qAdjust) {
+    if (!IsBandMarker(drag_.marker)) return;
+    if (at.x() > drag_.grabX) {
+      StepMarkerQ(StepUp);
+    } else if (at.x() < drag_.grabX) {
+      StepMarkerQ(StepDown);
+    } else {
+      StepMarkerQ(NoStep);
+    }
+    drag_.grabX = at.x();
+    drag_.grabY = at.y();
+    drag_.lastMarker = drag_.marker;
+    return;
+  }
+
+  const MarkerDrag place{binding_->PageSelector & 0xFF,
+                         EqEditable(),
+                         drag_.marker,
+                         marker->x(),
+                         marker->y(),
+                         marker->height()};
+  const MarkerDragResult moved =
+      PositionDrag(place, at.x() - drag_.grabX, at.y() - drag_.grabY, graph_->Axis());
+  if (moved.ignored) return;
+  marker->move(moved.left, moved.top);
+  drag_.dragFreq = moved.dragFreq;
+  drag_.dragGain = moved.dragGain;
+  drag_.lastMarker = drag_.marker;
+  drag_.freqIndex = moved.freqIndex;
+  drag_.gainIndex = moved.gainIndex;
+  if (drag_.freqIndex != drag_.sentFreqIndex || drag_.gainIndex != drag_.sentGainIndex) {
+    FlushEqDrag();
+  }
+}
+
+void TForm1::MarkerMouseRelease(Qt::MouseButton button) {
+  if (button != Qt::LeftButton && button != Qt::RightButton) return;
+  drag_.qAdjust = false;
+  if (!drag_.dragging) return;
+  drag_.dragging = false;
+  if (drag_.marker >= 0 && drag_.marker < MarkerCount) {
+    if (QWidget* marker = graph_->Marker(drag_.marker)) marker->unsetCursor();
+  }
+  if (IsBandMarker(drag_.marker) && EqEditable()) {
+    SelectMarkerBandEdit(drag_.marker, EqFieldGain - EqFieldFreq);
+  }
+}
+
+void TForm1::GraphImageMouseMove(QPoint at, Qt::MouseButtons buttons) {
+  if (!(buttons & Qt::RightButton) || !drag_.qAdjust || !IsBandMarker(drag_.marker)) return;
+  if (at.x() - drag_.grabX >= QStepOverImagePixels) {
+    StepMarkerQ(StepUp);
+  } else if (drag_.grabX - at.x() >= QStepOverImagePixels) {
+    StepMarkerQ(StepDown);
+  } else {
+    return;
+  }
+  drag_.dragging = false;
+  drag_.grabX = at.x();
+  drag_.grabY = at.y();
+  drag_.lastMarker = drag_.marker;
+}
+
+void TForm1::GraphImageMouseRelease(Qt::MouseButton button) {
+  if (button != Qt::RightButton || !drag_.qAdjust || !EqEditable()) return;
+  drag_.dragging = false;
+  drag_.qAdjust = false;
+  if (IsBandMarker(drag_.marker)) SelectMarkerBandEdit(drag_.marker, EqFieldGain - EqFieldFreq);
+}
+
+void TForm1::ReadoutMouseRelease() {
+  drag_.dragging = false;
+  drag_.qAdjust = false;
+}
+
+void TForm1::ApplySlotValue(const SlotControlRef& ref, double value, bool send) {
+  QWidget* control = nullptr;
+  if (ref.member == SlotControlMember::Main) control = binding_->Main(ref.address);
+  if (ref.member == SlotControlMember::Display) control = binding_->Display(ref.address);
+  if (control) binding_->ApplyControlChange(control, NoStep, !send, value);
+}
+
+void TForm1::FlushEqDrag() {
+  const int s = std::clamp(drag_.lastMarker, 0, CurveSlotCount - 1);
+  const CurveSlot& slot = graph_->Slots().Slot(s);
+  // Copies: applying a value may reload the slots.
+  const SlotControlRef freqControl = slot.frequencyControl;
+  const SlotControlRef gainControl = slot.gainControl;
+  double freqValue = drag_.freqIndex;
+  if (freqControl.member == SlotControlMember::Display) {
+    const QWidget* pane = binding_->Display(freqControl.address);
+    if (pane && pane->objectName() == QLatin1String("EchoLPFrePane")) {
+      freqValue = drag_.freqIndex >= FreqIndexTop ? EchoLowPassOff
+                                                  : drag_.freqIndex - EchoLowPassFirstIndex;
+    }
+  }
+
+  const bool freqChanged = drag_.freqIndex != drag_.sentFreqIndex;
+  const bool gainChanged = drag_.gainIndex != drag_.sentGainIndex;
+  if (freqChanged && gainChanged) {
+    drag_.sentFreqIndex = drag_.freqIndex;
+    drag_.sentGainIndex = drag_.gainIndex;
+    if (gainControl.member != SlotControlMember::None) {
+      // One band frame carries both: the frequency is stored, the gain sent.
+      ApplySlotValue(freqControl, freqValue, false);
+      ApplySlotValue(gainControl, drag_.gainIndex, true);
+    } else {
+      // A filter has no gain to carry its frequency to the device.
+      ApplySlotValue(freqControl, freqValue, true);
+    }
+  } else if (freqChanged) {
+    ApplySlotValue(freqControl, freqValue, true);
+    drag_.sentFreqIndex = drag_.freqIndex;
+  } else if (gainChanged) {
+    drag_.sentGainIndex = drag_.gainIndex;
+    ApplySlotValue(gainControl, drag_.gainIndex, true);
+  }
+
+  const Binding& binding = *binding_;
+  if (binding.LastChangedAddress != LastDrawnAddress ||
+      binding.LastChangedValue != LastDrawnValue) {
+    LastDrawnAddress = binding.LastChangedAddress;
+    LastDrawnValue = binding.LastChangedValue;
+    const int code = EqSlotOfAddress(static_cast<ParamAddress>(LastDrawnAddress));
+    if ((code >> 8) != 255) RedrawEqGraph(code >> 8, LastDrawnAddress >> 8);
+  }
+}
+
+void TForm1::Timer1Timer() {
+  if (!drag_.dragging) FlushEqDrag();
+}
+
+void TForm1::ConnectGraphEvents() {
+  for (int m = 0; m < MarkerCount; ++m) {
+    if (QWidget* marker = graph_->Marker(m)) marker->installEventFilter(this);
+  }
+  for (const char* name : {"Image1", "EQlabel"}) {
+    if (auto* widget = Child<QWidget>(name)) widget->installEventFilter(this);
+  }
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease) {
+    return QWidget::eventFilter(watched, event);
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = mouse->position().toPoint();
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget) return false;
+
+  const QString& name = widget->objectName();
+  if (name == QLatin1String("Image1")) {
+    if (type == QEvent::MouseMove) GraphImageMouseMove(at, mouse->buttons());
+    if (type == QEvent::MouseButtonRelease) GraphImageMouseRelease(mouse->button());
+    return false;
+  }
+  if (name == QLatin1String("EQlabel")) {
+    if (type == QEvent::MouseButtonRelease) ReadoutMouseRelease();
+    return false;
+  }
+
+  // A marker. While the right button steps the Q, a pointer that has left
+  // the marker is over the graph image, which steps every 3 pixels.
+  const bool outside = !widget->rect().contains(at);
+  const QPoint inImage = widget->mapToParent(at);
+  switch (type) {
+    case QEvent::MouseButtonPress:
+      MarkerMousePress(widget, mouse->button(), at);
+      break;
+    case QEvent::MouseMove:
+      if (drag_.qAdjust && (outside || drag_.grabInImage)) {
+        if (!drag_.grabInImage) {
+          drag_.grabX += widget->x();
+          drag_.grabY += widget->y();
+          drag_.grabInImage = true;
+        }
+        GraphImageMouseMove(inImage, mouse->buttons());
+      } else {
+        MarkerMouseMove(widget, at);
+      }
+      break;
+    default:
+      if (drag_.qAdjust && drag_.grabInImage && mouse->button() == Qt::RightButton) {
+        GraphImageMouseRelease(mouse->button());
+      } else {
+        MarkerMouseRelease(mouse->button());
+      }
+      break;
+  }
+  return true;
+}
+
+}  // namespace aec

@@ -1,0 +1,313 @@
+// Dragging the EQ graph's markers with the mouse, right-button Q steps, the
+// change pump and the two EQ buttons under the graph, on the real window with
+// a link object on an in-memory port.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSlider>
+
+#include "Frames.h"
+#include "LinkedWindow.h"
+#include "ScaleTables.h"
+#include "Stamp.h"
+#include "Widgets.h"
+
+namespace aec::test {
+namespace {
+
+class GraphDragTest : public LinkedWindowTest {
+ protected:
+  void SetUp() override {
+    window.ResetEq(20);
+    window.WindowReady = 1;
+    Connected();
+  }
+
+  void OnPage(int page) {
+    window.ShowPage(page);
+    port.ClearWrites();
+  }
+
+  QWidget* Marker(int m) { return window.Graph().Marker(m); }
+
+  static void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                   Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  }
+  void Press(QWidget* marker, Qt::MouseButton button = Qt::LeftButton) {
+    pressed = button;
+    Send(marker, QEvent::MouseButtonPress, Centre(marker), button, button);
+  }
+  // Moves the pointer by (dx, dy) from where it holds the marker.
+  void MoveBy(QWidget* marker, int dx, int dy) {
+    Send(marker, QEvent::MouseMove, Centre(marker) + QPoint(dx, dy), Qt::NoButton, pressed);
+  }
+  // Moves the pointer to `at` in the marker's coordinates.
+  void MoveTo(QWidget* marker, QPoint at) {
+    Send(marker, QEvent::MouseMove, at, Qt::NoButton, pressed);
+  }
+  void Release(QWidget* marker) {
+    Send(marker, QEvent::MouseButtonRelease, Centre(marker), pressed, Qt::NoButton);
+  }
+  static QPoint Centre(QWidget* marker) { return {marker->width() / 2, marker->height() / 2}; }
+
+  // One 20 ms tick of the link and the device's acknowledgement.
+  void TickAndAck() {
+    link.HoldTimerTimer();
+    const std::uint8_t ack[2] = {0xFE, 0xBB};
+    port.Deliver(ack);
+  }
+  int FramesTo(int channel) {
+    int n = 0;
+    for (const Bytes& frame : port.Frames()) n += frame.size() > 5 && frame[4] == channel;
+    return n;
+  }
+  std::int32_t Image(int address) {
+    return link.Params().ParamImage.Get(address >> 8, address & 0xFF);
+  }
+
+  Qt::MouseButton pressed = Qt::LeftButton;
+};
+
+constexpr int MainBand1Freq = 0x0500 + 31;
+constexpr int MainBand1Gain = MainBand1Freq + 1;
+
+TEST_F(GraphDragTest, BandMarkerSendsOnlyWhenAScaleIndexChanges) {
+  OnPage(3);
+  QWidget* marker = Marker(0);
+  Press(marker);
+  EXPECT_EQ(window.Bindings().ActiveEdit, window.Bindings().Main(MainBand1Gain));
+  int changes = 0;
+  std::int32_t last = Image(MainBand1Freq);
+  for (int step = 0; step < 40; ++step) {
+    MoveBy(marker, 1, 0);
+    TickAndAck();
+    if (Image(MainBand1Freq) != last) ++changes;
+    last = Image(MainBand1Freq);
+  }
+  Release(marker);
+  EXPECT_GT(changes, 5);
+  EXPECT_LT(changes, 40);  // several one-pixel moves stay on one index
+  EXPECT_EQ(FramesTo(ChannelMain), changes);
+  EXPECT_EQ(Image(MainBand1Gain), 120);  // a sideways move keeps the gain
+  // The last frame carries the band as it is now, and the box shows it.
+  const ParamStore& store = link.Params();
+  std::array<std::int32_t, EqFieldCount> fields{};
+  for (int f = 0; f < EqFieldCount; ++f) fields[f] = store.BandField(ChannelMain, 0, f);
+  EXPECT_EQ(port.Frames().back(),
+            BuildBlockFrame(CmdWrite, EqBlockAddress[ChannelMain], EqBandPayload(0, fields)));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(window.Bindings().Main(MainBand1Freq))->text(),
+            QString::fromLatin1(FreqScale.Text(last)));
+}
+
+TEST_F(GraphDragTest, DiagonalStepSendsOneBandFrameWithBothValues) {
+  OnPage(3);
+  QWidget* marker = Marker(0);
+  Press(marker);
+  MoveBy(marker, 30, -30);
+  TickAndAck();
+  TickAndAck();
+  EXPECT_EQ(FramesTo(ChannelMain), 1);
+  EXPECT_GT(Image(MainBand1Freq), 5);
+  EXPECT_GT(Image(MainBand1Gain), 120);
+  ASSERT_FALSE(port.Frames().empty());
+  const Bytes frame = port.Frames().back();
+  EXPECT_EQ(frame[10], Image(MainBand1Freq) & 0xFF);  // payload: band, type, freq, gain ...
+  EXPECT_EQ(frame[12], Image(MainBand1Gain) & 0xFF);
+}
+
+TEST_F(GraphDragTest, BandMarkerStopsAtTheTopLineAnd20600Hz) {
+  OnPage(3);
+  QWidget* marker = Marker(1);
+  Press(marker);
+  MoveBy(marker, 5000, -5000);
+  Release(marker);
+  EXPECT_EQ(marker->y() + marker->height() / 2, 0);  // centre on the +12 dB line
+  EXPECT_EQ(Image(MainBand1Freq + 5), 361);          // 20600.0 Hz
+  EXPECT_EQ(Image(MainBand1Gain + 5), 180);          // +12.0 dB
+  EXPECT_EQ(qobject_cast<QLineEdit*>(window.Bindings().Main(MainBand1Gain + 5))->text(), "12.0");
+}
+
+TEST_F(GraphDragTest, MicrophoneHighPassIsPinnedAt309HzAndSendsOffAtTheLeft) {
+  OnPage(1);
+  QWidget* marker = Marker(HighPassMarker);
+  auto* bar = Find<QSlider>("MicHPFreBar");
+  Press(marker);
+  MoveBy(marker, 5000, 40);
+  TickAndAck();
+  EXPECT_EQ(Image(0x0100), 143);
+  EXPECT_EQ(bar->value(), 143);
+  EXPECT_EQ(Find<QLabel>("MicHPFrePane")->text(), "303.0Hz");
+  const int pinnedTop = marker->y();
+  MoveBy(marker, -5000, 0);
+  TickAndAck();
+  Release(marker);
+  EXPECT_EQ(Image(0x0100), 0);
+  EXPECT_EQ(Find<QLabel>("MicHPFrePane")->text(), "Off");
+  EXPECT_EQ(marker->y(), pinnedTop);  // filter markers move only sideways
+  const std::vector<Bytes> frames = port.Frames();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.front(), BuildValueFrame(CmdWrite, 0x0100, 143));
+  EXPECT_NE(std::find(frames.begin(), frames.end(), BuildValueFrame(CmdWrite, 0x0100, 0)),
+            frames.end());
+}
+
+TEST_F(GraphDragTest, EchoLowPassSendsOffAtTheRightAndStopsAt500Hz) {
+  link.Params().StoreWrite(0x0305, 100);
+  window.RefreshAllControls(ChannelEcho);
+  OnPage(2);
+  QWidget* marker = Marker(LowPassMarker);
+  Press(marker);
+  MoveBy(marker, 5000, 0);
+  TickAndAck();
+  EXPECT_EQ(Image(0x0305), 194);
+  MoveBy(marker, -5000, 0);
+  TickAndAck();
+  Release(marker);
+  EXPECT_EQ(Image(0x0305), 0);  // 500 Hz, the first position of the pane
+  EXPECT_EQ(Find<QLabel>("EchoLPFrePane")->text(), "500.0Hz");
+}
+
+TEST_F(GraphDragTest, MusicMarkersMoveOnlyInManualMode) {
+  link.Params().StoreWrite(0x0000, 0);  // automatic
+  window.RefreshAllControls(20);
+  OnPage(0);
+  QWidget* marker = Marker(2);
+  const QPoint before = marker->pos();
+  Press(marker);
+  MoveBy(marker, 40, -40);
+  Release(marker);
+  TickAndAck();
+  EXPECT_EQ(marker->pos(), before);
+  EXPECT_EQ(FramesTo(ChannelMusic), 0);
+
+  window.AutoModeBtnClick(Find<PictureButton>("ManulModeBtn"));
+  TickAndAck();
+  port.ClearWrites();
+  Press(marker);
+  MoveBy(marker, 40, -40);
+  Release(marker);
+  TickAndAck();
+  EXPECT_NE(marker->pos(), before);
+  EXPECT_EQ(FramesTo(ChannelMusic), 1);
+}
+
+TEST_F(GraphDragTest, PressesBeforeTheWindowIsReadyDoNothing) {
+  window.WindowReady = 0;
+  OnPage(3);
+  QWidget* marker = Marker(0);
+  const QPoint before = marker->pos();
+  Press(marker);
+  MoveBy(marker, 40, -40);
+  Release(marker);
+  TickAndAck();
+  EXPECT_EQ(marker->pos(), before);
+  EXPECT_TRUE(port.Frames().empty());
+}
+
+TEST_F(GraphDragTest, RightButtonStepsTheQOnTheMarkerAndEveryThreePixelsOverTheImage) {
+  OnPage(3);
+  const int q = 0x0500 + 30 + 2 * EqFieldCount + EqFieldQ;  // band 3
+  QWidget* marker = Marker(2);
+  const QPoint before = marker->pos();
+  Press(marker, Qt::RightButton);  // at (7, 7)
+  EXPECT_EQ(window.Bindings().ActiveEdit, window.Bindings().Main(q));
+  MoveTo(marker, {8, 7});
+  EXPECT_EQ(Image(q), 17);
+  MoveTo(marker, {9, 9});  // any amount to the right is one step
+  EXPECT_EQ(Image(q), 18);
+  MoveTo(marker, {9, 3});  // no sideways move: no step
+  EXPECT_EQ(Image(q), 18);
+  MoveTo(marker, {8, 7});
+  EXPECT_EQ(Image(q), 17);
+  EXPECT_EQ(marker->pos(), before);
+  // Over the image, away from the marker: one step per 3 pixels.
+  MoveTo(marker, {30, 7});
+  EXPECT_EQ(Image(q), 18);
+  MoveTo(marker, {32, 7});
+  EXPECT_EQ(Image(q), 18);
+  MoveTo(marker, {35, 7});
+  EXPECT_EQ(Image(q), 19);
+  Release(marker);
+  EXPECT_EQ(window.Bindings().ActiveEdit, window.Bindings().Main(q - 1));  // the gain box
+  EXPECT_EQ(window.Graph().Slots().Slot(2).q, static_cast<float>(QScale.Value(19)));
+}
+
+TEST_F(GraphDragTest, ADragToTheIndexAnotherBandLastSentStillSendsIt) {
+  OnPage(3);
+  QWidget* first = Marker(0);
+  Press(first);
+  MoveBy(first, 60, 0);
+  Release(first);
+  const std::int32_t reached = Image(MainBand1Freq);
+  // Band 2 starts at index 77; drag it onto the index band 1 reached.
+  QWidget* second = Marker(1);
+  const double target = window.Graph().Axis().FreqToGraphX(FreqScale.Value(reached));
+  Press(second);
+  MoveBy(second, static_cast<int>(target) - (second->x() + second->width() / 2), 0);
+  Release(second);
+  EXPECT_EQ(Image(MainBand1Freq + 5), reached);
+}
+
+TEST_F(GraphDragTest, PumpRedrawsAfterAChangeMadeAnywhere) {
+  OnPage(3);
+  auto* gainBar = qobject_cast<QSlider*>(window.Bindings().Extra(MainBand1Gain, 0));
+  ASSERT_NE(gainBar, nullptr);
+  gainBar->setValue(150);  // +6 dB
+  EXPECT_EQ(window.Graph().Slots().Slot(0).gain, 0.0f);
+  window.Timer1Timer();
+  EXPECT_EQ(window.Graph().Slots().Slot(0).gain, 6.0f);
+  EXPECT_EQ(window.LastDrawnAddress, MainBand1Gain);
+}
+
+TEST_F(GraphDragTest, EqPassTwiceRestoresTheBypassValue) {
+  OnPage(3);
+  auto* pass = Find<PictureButton>("MusEQAllpassBtn");
+  EXPECT_EQ(Tag(pass), 0x051D);
+  const std::int32_t before = Image(0x051D);
+  pass->click();
+  EXPECT_EQ(Image(0x051D), 1);
+  EXPECT_EQ(window.EqPassState[ChannelMain], 1);
+  EXPECT_FALSE(Find("EQPassLabel")->isHidden());
+  pass->click();
+  EXPECT_EQ(Image(0x051D), before);
+  EXPECT_TRUE(Find("EQPassLabel")->isHidden());
+  const std::vector<Bytes> expected{BuildValueFrame(CmdWrite, 0x051D, 1)};
+  ASSERT_GE(port.Frames().size(), 1u);
+  EXPECT_EQ(port.Frames()[0], expected[0]);
+}
+
+TEST_F(GraphDragTest, EqResetButtonResetsThePageChannel) {
+  OnPage(2);
+  link.Params().StoreWrite(0x030E, 200);  // echo band 1 frequency
+  Find<PictureButton>("EQResetBtn")->click();
+  EXPECT_EQ(Image(0x030E), 5);
+  for (int i = 0; i < 10; ++i) TickAndAck();
+  EXPECT_EQ(FramesTo(ChannelEcho), 3);
+}
+
+TEST_F(GraphDragTest, PageSwitchRebindsEqPassColoursAndActiveEdit) {
+  link.Params().StoreWrite(0x030C, 1);  // echo bypassed
+  window.ShowPage(2);
+  auto* pass = Find<PictureButton>("MusEQAllpassBtn");
+  EXPECT_EQ(Tag(pass), 0x030C);
+  EXPECT_EQ(Hint(pass), "1");
+  EXPECT_EQ(window.EqPassState[ChannelEcho], 1);
+  EXPECT_FALSE(Find("EQPassLabel")->isHidden());
+  EXPECT_EQ(window.Graph().CurveColour(), CurveColourInputs);
+  window.ShowPage(3);
+  EXPECT_TRUE(Find("EQPassLabel")->isHidden());
+  EXPECT_EQ(window.Graph().CurveColour(), CurveColourOutputs);
+  EXPECT_EQ(window.Bindings().ActiveEdit, window.Bindings().Main(MainBand1Freq));
+  link.Params().MicBSelected = 1;
+  window.ShowPage(1);
+  EXPECT_EQ(window.Graph().CurveColour(), MicGroupBColour);
+  window.ShowPage(0);
+  EXPECT_EQ(window.Graph().CurveColour(), CurveColourInputs);
+}
+
+}  // namespace
+}  // namespace aec::test
