@@ -7,6 +7,16 @@ build=${AEC_BENCH_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAEC_BUILD_TESTS=OFF -DAEC_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# Only regular executable files: the build also leaves folders named like the
+# targets (bench-app_autogen) beside them.
+ran=0
 for b in "$build"/bench/*/bench-*; do
-  [ -x "$b" ] && "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  echo "== ${b#"$build"/}" >&2
+  "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+  ran=$((ran + 1))
 done
+if [ "$ran" -eq 0 ]; then
+  echo "no benchmark programs found under $build/bench" >&2
+  exit 1
+fi

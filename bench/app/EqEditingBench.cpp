@@ -1,0 +1,93 @@
+// The EQ editing loop at the operator's pace: one drag step on a band marker
+// (mouse move, band frame on the port, graph redrawn), the whole-page refresh
+// and start-up up to the window-ready flag.
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <memory>
+
+#include "FakeSerialPort.h"
+#include "MainFrm.h"
+#include "Unit3.h"
+
+namespace {
+
+struct Program {
+  aec::TForm1 window;
+  aec::FakeSerialPort port;
+  aec::TForm3 link{port, window, [] { return QStringList(); }};
+  explicit Program(int pauseMs) {
+    window.SetMessageAnswerer([](const QString&, const QString&) {});
+    window.AttachLink(&link);
+    window.RefreshBarPauseMs = pauseMs;
+  }
+  void Connected() {
+    port.Open(QStringLiteral("COM3"));
+    link.LinkState = aec::LinkConnected;
+    link.DeviceReady = 1;
+  }
+};
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+void BM_DragStepChangingTheGain(benchmark::State& state) {
+  Program program(0);
+  program.window.BindControls();
+  program.window.ResetEq(20);
+  program.window.ShowPage(3);
+  program.window.WindowReady = 1;
+  program.Connected();
+  QWidget* marker = program.window.Graph().Marker(0);
+  const QPoint centre(marker->width() / 2, marker->height() / 2);
+  SendMouse(marker, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+  const std::uint8_t ack[2] = {0xFE, 0xBB};
+  int direction = -3;  // 3 pixels: always a new gain index
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    if (marker->y() < 20) direction = 3;
+    if (marker->y() > 200) direction = -3;
+    SendMouse(marker, QEvent::MouseMove, centre + QPoint(0, direction), Qt::NoButton,
+              Qt::LeftButton);
+    program.link.HoldTimerTimer();  // the band frame leaves on the tick
+    frames += program.port.Writes().size();
+    state.PauseTiming();
+    program.port.ClearWrites();
+    program.port.Deliver(ack);
+    state.ResumeTiming();
+  }
+  state.counters["frames_per_step"] =
+      static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DragStepChangingTheGain)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshAllControlsWithoutPause(benchmark::State& state) {
+  Program program(0);
+  program.window.BindControls();
+  program.window.ResetEq(20);
+  int mode = 0;
+  for (auto _ : state) {
+    // A different value each round, so every bar really moves.
+    program.link.Params().ChannelBlock.Set(5, 0, (mode++ % 2) * 20);
+    program.window.RefreshAllControls(20);
+  }
+}
+BENCHMARK(BM_RefreshAllControlsWithoutPause)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToWindowReady(benchmark::State& state) {
+  for (auto _ : state) {
+    auto program = std::make_unique<Program>(5);
+    program->window.StartUp();
+    if (program->window.WindowReady != 1) state.SkipWithError("window not ready");
+    state.PauseTiming();
+    program.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUpToWindowReady)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
