@@ -1,13 +1,17 @@
 // The whole program as its entry builds it, against the simulated processor
 // on a pty: start-up finds the device, downloads it and shows its values.
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "MainFrm.h"
+#include "NumberFormat.h"
 #include "ProgramArgs.h"
 #include "QtSerialPort.h"
+#include "ScaleTables.h"
 #include "SimPty.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -55,6 +59,68 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
   window.close();
   EXPECT_TRUE(device.WaitFor([](const SimLog& log) { return log.goodbyeReceived; },
                              std::chrono::seconds(10)));
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+TEST(Program, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
+  SimPty device;
+  std::string error;
+  ASSERT_TRUE(device.Start(&error)) << error;
+  const QStringList ports{QString::fromStdString(device.SlavePath())};
+  TForm1 window;
+  QStringList messages;
+  window.SetMessageAnswerer([&](const QString&, const QString& text) { messages << text; });
+  window.RefreshBarPauseMs = 0;
+  QtSerialPort port;
+  TForm3 link(port, window, [ports] { return ports; });
+  window.AttachLink(&link);
+  window.show();
+  window.StartUp();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link.LinkState == LinkConnected; }, 60000))
+      << messages.join(' ').toStdString();
+
+  // The operator drags band 1 of the main output up and to the right in
+  // small steps, faster than the device acknowledges.
+  window.findChild<PictureButton*>(QStringLiteral("FormTabBtn4"))->click();
+  QWidget* marker = window.Graph().Marker(0);
+  const QPoint grab(marker->width() / 2, marker->height() / 2);
+  SendMouse(marker, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  for (int step = 0; step < 60; ++step) {
+    SendMouse(marker, QEvent::MouseMove, grab + QPoint(3, -2), Qt::NoButton, Qt::LeftButton);
+    if (step % 4 == 0) QTest::qWait(5);
+  }
+  SendMouse(marker, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+
+  // The dragged band, as the device and the host hold it.
+  const ParamStore& store = link.Params();
+  const auto agreed = [&] {
+    const SimDeviceState held = device.Snapshot();
+    for (int f = 0; f < EqFieldCount; ++f) {
+      const int column = BlockIndexOf(ChannelMain, 30 + f, 0);
+      if (held.memory.Get(ChannelMain, column) != store.ChannelBlock.Get(ChannelMain, column)) {
+        return false;
+      }
+    }
+    return link.EqQueue.Count == 0;
+  };
+  const bool settled = QTest::qWaitFor(agreed, 20000);
+  ASSERT_TRUE(settled);
+  const int freq = store.ParamImage.Get(ChannelMain, 31);
+  const int gain = store.ParamImage.Get(ChannelMain, 32);
+  EXPECT_GT(gain, 120);  // the drag went up
+  auto text = [&](const char* name) {
+    return window.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+  };
+  EXPECT_EQ(text("MainFreEdit1"), QString::fromLatin1(FreqScale.Text(freq)));
+  EXPECT_EQ(text("MainGainEdit1"), QString::fromStdString(FormatFixed(gain / 5.0 - 24.0, 1)));
+  EXPECT_EQ(window.Graph().Slots().Slot(0).frequency, static_cast<float>(FreqScale.Value(freq)));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 
 }  // namespace
