@@ -173,6 +173,9 @@ class TForm1 : public QWidget, public LinkWindow {
   void StepMarkerQ(int step);
   void ApplySlotValue(const SlotControlRef& ref, double value, bool send);
   void RebindEqPass(int channel);
+  // The Q slot in use of the band selected on the page on show; 0 on a page
+  // without bands.
+  int SelectedBandAddress() const;
   template <class T>
   T* Child(const char* name) const {
     return findChild<T*>(QString::fromLatin1(name));

@@ -105,14 +105,35 @@ void TForm1::RefreshAllControls(int target) {
       SysModeBoxChange();
     }
 
-    ShowCommonEqBand(binding.LastChangedAddress);
+    // Until the operator has changed a band, the panel shows the band
+    // selected on the page on show, so it holds the device's values and not
+    // the design texts after a download.
+    const int last = binding.LastChangedAddress;
+    const int lastField = EqSlotOfAddress(static_cast<ParamAddress>(last)) & 0xFF;
+    ShowCommonEqBand(lastField > EqFieldType && lastField <= EqFieldQAlt ? last
+                                                                         : SelectedBandAddress());
   }
+  // The full redraw, then the page's selected band for its readout.
   RedrawEqGraph(FullRedrawBand, binding.PageSelector >> 8);
+  const int page = binding.PageSelector & 0xFF;
+  if (page < EqGroupCount) {
+    RedrawEqGraph(binding.SelectedBand[static_cast<std::size_t>(page)], binding.PageSelector >> 8);
+  }
   link_->SetSuppress(0);
   if (auto* label = Child<QLabel>("CurrentModeLabel")) {
     const int mode = store.ChannelBlock.Get(ChannelSystem, 2);
     label->setText(QStringLiteral("（当前模式：%1 ）").arg(mode + 1));
   }
+}
+
+int TForm1::SelectedBandAddress() const {
+  const int page = binding_->PageSelector & 0xFF;
+  if (page >= EqGroupCount) return 0;
+  const int channel = EqStrips[static_cast<std::size_t>(page)].channel;
+  const int band = binding_->SelectedBand[static_cast<std::size_t>(page)];
+  if (band < 0 || band >= EqBandCount[static_cast<std::size_t>(channel)]) return 0;
+  // The band's Q slot in use, so the panel shows the Q its box shows.
+  return binding_->EffectiveAddress(MakeAddress(channel, EqFieldIndex(channel, band, EqFieldQ)));
 }
 
 void TForm1::RefreshAllPages() {

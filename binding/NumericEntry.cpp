@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
@@ -156,6 +157,8 @@ bool Binding::EditKeyPress(QWidget* box, QKeyEvent* event) {
     return false;
   }
   if (backspace) return false;
+  // Selecting all and copying change no text, so they stay the box's own.
+  if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy)) return false;
   // Anything else, control characters such as Ctrl+V included, is dropped.
   const QString text = event->text();
   return !(text.size() == 1 && IsNumberChar(text.front()));

@@ -154,6 +154,11 @@ TEST_F(NumericEntryTest, OnlyNumberCharactersReachTheBox) {
   ASSERT_EQ(QApplication::clipboard()->text(), "9");
   QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(box->text(), ".5-");
+  // Selecting everything changes no text, so the operator can type over it.
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box->selectedText(), ".5-");
+  QTest::keyClicks(box, "-6");
+  EXPECT_EQ(box->text(), "-6");
 }
 
 TEST_F(NumericEntryTest, FocusLeavingWithTheWindowKeepsTheTypedText) {
