@@ -149,6 +149,24 @@ TEST_F(LinkedWindowTest, CommonBandPanelShowsTheBandOfAnAddress) {
   EXPECT_TRUE(port.Frames().empty());
 }
 
+TEST_F(LinkedWindowTest, AfterADownloadThePanelAndReadoutShowTheSelectedBand) {
+  // No band has been changed by the operator yet (LastChangedAddress 0).
+  ParamStore& store = link.Params();
+  store.StoreWrite(0x0004, 1);    // music band 1: low shelf
+  store.StoreWrite(0x0005, 204);  // 1000 Hz
+  store.StoreWrite(0x0006, 135);  // +3 dB
+  store.StoreWrite(0x0008, 14);   // shelving Q
+  window.ShowPage(0);
+  window.RefreshAllControls(20);
+  EXPECT_EQ(Find<QLabel>("COMEQlabel")->text(), "调节当前EQ段：1");
+  EXPECT_EQ(Find<QLineEdit>("ComEQGainEdit")->text(), "3.0dB");
+  EXPECT_EQ(Find<QLineEdit>("ComEQFreEdit")->text(), "1000.0");
+  EXPECT_EQ(Find<QLineEdit>("ComEQQvalueEdit")->text(), QString::fromLatin1(QScale.Text(14)));
+  EXPECT_EQ(Tag(Find("ComEQQvalueBar")), 0x0008);  // the Q the band's box shows
+  EXPECT_EQ(Find<QLabel>("EQlabel")->text(),
+            QStringLiteral("3.0dB\nQ:%1\n1000.00Hz").arg(QString::fromLatin1(QScale.Text(14))));
+}
+
 TEST_F(LinkedWindowTest, EqResetOfOneChannelSendsItsBandsAndRefreshesOnlyIt) {
   Connected();
   ParamStore& store = link.Params();
