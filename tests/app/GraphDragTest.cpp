@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
+#include <cmath>
 
 #include "Frames.h"
 #include "LinkedWindow.h"
@@ -129,6 +130,24 @@ TEST_F(GraphDragTest, BandMarkerStopsAtTheTopLineAnd20600Hz) {
   EXPECT_EQ(Image(MainBand1Freq + 5), 361);          // 20600.0 Hz
   EXPECT_EQ(Image(MainBand1Gain + 5), 180);          // +12.0 dB
   EXPECT_EQ(qobject_cast<QLineEdit*>(window.Bindings().Main(MainBand1Gain + 5))->text(), "12.0");
+}
+
+TEST_F(GraphDragTest, DraggingFollowsTheGraphsSizeAfterAResize) {
+  window.show();
+  window.resize(TForm1::ClientWidth + 300, TForm1::ClientHeight + 100);
+  OnPage(3);
+  const GraphAxis& axis = window.Graph().Axis();
+  ASSERT_EQ(axis.width, Find("Image1")->width());
+  ASSERT_EQ(axis.width, 817 + 300);
+  QWidget* marker = Marker(0);
+  Press(marker);
+  // Onto the 1000 Hz line of the wider graph, 6 dB up.
+  const int dx = static_cast<int>(std::lround(axis.FreqToGraphX(1000.0))) - marker->x() - 7;
+  const int dy = static_cast<int>(std::lround(axis.GainToGraphY(6.0))) - marker->y() - 7;
+  MoveBy(marker, dx, dy);
+  Release(marker);
+  EXPECT_EQ(FreqScale.Text(Image(MainBand1Freq)), "1000.0");
+  EXPECT_EQ(Image(MainBand1Gain), 150);
 }
 
 TEST_F(GraphDragTest, MicrophoneHighPassIsPinnedAt309HzAndSendsOffAtTheLeft) {
