@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -192,7 +193,21 @@ class TForm3 : public QObject {
   std::size_t RxTake(std::span<std::uint8_t> out);
   void RxRestartAfterBadHeader();
   void OnAcknowledgement();
+  void OnFrameArrived(std::span<const std::uint8_t> frame);
   void StoreSystemValue(int index, std::span<const std::uint8_t> payload);
+
+  // --- Answers to transfer requests ------------------------------------------
+  // A request of the running transfer went out and has not been answered yet.
+  bool AwaitingAnswer() const;
+  // The frame is the reply the outstanding download request asks for: the
+  // requested channel's data, or a frame from the requested system address.
+  bool IsReplyToOutstandingRequest(std::span<const std::uint8_t> frame) const;
+  // An acknowledgement or frame while an upload step waits; `phase` is what it
+  // sets when it completes the step.
+  void CountUploadAnswer(int phase);
+  // Address a read request of transfer step `step` (9 to 27) goes to and its
+  // reply comes from; nothing for the channel steps and unknown steps.
+  static std::optional<ParamAddress> RequestAddress(int step);
 
   // Connection events.
   void OnConnected();
@@ -218,6 +233,16 @@ class TForm3 : public QObject {
   QString StatusText;
   QStringList Ports;
   int PortSelection = -1;
+
+  // A step's request and its answers. The first request of a transfer goes
+  // out a second time when it is not answered in time, and a slow device may
+  // then answer both copies. A download reply names what it answers, so a late
+  // copy is told apart by its address; an acknowledgement does not, so an
+  // upload step sent twice waits for both acknowledgements before the next
+  // step goes (the second copy is taken as lost only after as long as any
+  // request is given), and one acknowledgement can never answer two steps.
+  int UnansweredCopies = 0;     // copies of the current request not answered yet
+  bool PartlyAnswered = false;  // one of two copies has been answered
 };
 
 }  // namespace aec

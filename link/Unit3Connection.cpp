@@ -79,7 +79,15 @@ void TForm3::Timer2Timer() {
   UpdateDialog();
   Window.SetStatusDialogVisible(true);
 
-  // Any frame answers a download step; a frame or an acknowledgement an upload step.
+  if (PartlyAnswered && TransferPhase == PhaseGrace && TransferTick >= GraceTicks) {
+    // The second copy's acknowledgement never came: that copy was lost, and
+    // the acknowledgement that did come answers the step.
+    TransferPhase = PhaseAckArrived;
+  }
+
+  // The receiver lets through only what answers the request that waits: the
+  // requested reply for a download step, any frame or acknowledgement for an
+  // upload step (both copies' when the step went out twice).
   const bool answered =
       TransferPhase == PhaseFrameArrived || (TransferPhase == PhaseAckArrived && UploadMode == 1);
   if (answered) {
@@ -109,10 +117,16 @@ void TForm3::Timer2Timer() {
     }
     TransferPhase = PhaseRequestSent;
     TransferTick = 0;
+    UnansweredCopies = 1;
+    PartlyAnswered = false;
   } else if (TransferPhase == PhaseRequestSent && TransferTick > AnswerWaitTicks) {
-    if (TransferStep == 0 && !RequestChannel(0, UploadMode)) {
-      EndWithFailure(Port.ErrorText());
-      return;
+    // The first request goes once more, unless one copy has been answered.
+    if (TransferStep == 0 && !PartlyAnswered) {
+      if (!RequestChannel(0, UploadMode)) {
+        EndWithFailure(Port.ErrorText());
+        return;
+      }
+      ++UnansweredCopies;
     }
     TransferPhase = PhaseGrace;
     TransferTick = 0;
@@ -169,6 +183,8 @@ void TForm3::StartTransfer(int limit, int upload) {
   TransferStep = 0;
   TransferLimit = limit;
   UploadMode = upload;
+  UnansweredCopies = 1;
+  PartlyAnswered = false;
 }
 
 void TForm3::OnModeSwitched() {

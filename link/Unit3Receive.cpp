@@ -131,25 +131,71 @@ bool TForm3::RxReadBody() {
   RxGot = static_cast<std::uint16_t>(got);
   // The port reported the bytes, so they are all there; should it ever hand
   // over fewer, the partial frame is dropped and hunting resumes.
-  const bool whole = RxGot == RxNeed;
-  if (whole) DecodeFrame(RxBuffer);
+  if (RxGot == RxNeed) {
+    DecodeFrame(RxBuffer);
+    OnFrameArrived(RxBuffer);
+  }
   RxBuffer.clear();
   RxState = RxHunting;
   RxNeed = 0;
   RxGot = 0;
   RxEventCount = RxAvailable();
-  if (whole) TransferPhase = PhaseFrameArrived;
   return true;
+}
+
+bool TForm3::AwaitingAnswer() const {
+  return TransferPhase == PhaseRequestSent || TransferPhase == PhaseGrace;
 }
 
 void TForm3::OnAcknowledgement() {
   DeviceAnswered = 1;
   DeviceReady = 1;
+  if (!AwaitingAnswer()) {
+    TransferPhase = PhaseAckArrived;
+    return;
+  }
   // An acknowledgement answers an upload step, never a download step: a stray
   // one must not cancel the wait (and its time limit) for a requested frame.
-  const bool downloadWaiting =
-      UploadMode == 0 && (TransferPhase == PhaseRequestSent || TransferPhase == PhaseGrace);
-  if (!downloadWaiting) TransferPhase = PhaseAckArrived;
+  if (UploadMode == 1) CountUploadAnswer(PhaseAckArrived);
+}
+
+void TForm3::OnFrameArrived(std::span<const std::uint8_t> frame) {
+  if (!AwaitingAnswer()) {
+    TransferPhase = PhaseFrameArrived;
+    return;
+  }
+  if (UploadMode == 1) {
+    CountUploadAnswer(PhaseFrameArrived);
+    return;
+  }
+  // A late copy of an earlier reply has been stored where its address says;
+  // it must not be taken for the answer to the request that waits now, or
+  // every later reply would be credited one request late.
+  if (IsReplyToOutstandingRequest(frame)) TransferPhase = PhaseFrameArrived;
+}
+
+bool TForm3::IsReplyToOutstandingRequest(std::span<const std::uint8_t> frame) const {
+  if (frame.size() < PayloadOffset) return false;
+  const int channel = frame[4];
+  // A channel comes back as its own data, whatever index the run starts at.
+  if (TransferStep >= 0 && TransferStep < EqChannelCount) return channel == TransferStep;
+  const std::optional<ParamAddress> asked = RequestAddress(TransferStep);
+  return asked && MakeAddress(channel, frame[5]) == *asked;
+}
+
+void TForm3::CountUploadAnswer(int phase) {
+  if (UnansweredCopies > 1) {
+    // One of the two copies is answered; the other one's acknowledgement may
+    // still be on its way and must not answer the next step. It gets as long
+    // as any request gets before it is taken as lost (Timer2Timer).
+    --UnansweredCopies;
+    PartlyAnswered = true;
+    TransferPhase = PhaseRequestSent;
+    TransferTick = 0;
+    return;
+  }
+  UnansweredCopies = 0;
+  TransferPhase = phase;
 }
 
 void TForm3::DecodeFrame(std::span<const std::uint8_t> frame) {

@@ -120,17 +120,22 @@ bool TForm3::RequestChannel(int step, int upload) {
     EncodeValueFrame(CmdRead, AddrChannelRequest, static_cast<std::uint16_t>(step));
     return true;
   }
-  if (step == StepModeName) return EncodeBlockFrame(CmdRead, AddrModeName, ModeNameRequest);
+  const std::optional<ParamAddress> address = RequestAddress(step);
+  if (!address) return true;
+  if (step == StepModeName) return EncodeBlockFrame(CmdRead, *address, ModeNameRequest);
+  return EncodeBlockFrame(CmdRead, *address, {});
+}
+
+std::optional<ParamAddress> TForm3::RequestAddress(int step) {
+  if (step == StepModeName) return AddrModeName;
   if (step >= StepFirstSystemValue && step < StepFirstVolume) {
-    return EncodeBlockFrame(
-        CmdRead, static_cast<ParamAddress>(AddrModeSave + step - StepFirstSystemValue), {});
+    return static_cast<ParamAddress>(AddrModeSave + step - StepFirstSystemValue);
   }
   if (step >= StepFirstVolume && step < StepDeviceId) {
-    return EncodeBlockFrame(
-        CmdRead, static_cast<ParamAddress>(AddrMusicVolume + step - StepFirstVolume), {});
+    return static_cast<ParamAddress>(AddrMusicVolume + step - StepFirstVolume);
   }
-  if (step == StepDeviceId) return EncodeBlockFrame(CmdRead, AddrDeviceId, {});
-  return true;
+  if (step == StepDeviceId) return AddrDeviceId;
+  return std::nullopt;
 }
 
 void TForm3::SendLinkCommand(int code) {

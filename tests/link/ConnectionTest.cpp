@@ -2,6 +2,8 @@
 // the buttons and the close request.
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "LinkFixture.h"
 
 namespace aec::test {
@@ -398,6 +400,180 @@ TEST_F(Connection, ReconnectingDropsACompletionTheOldLinkWaitedFor) {
   Ticks(1);
   EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
 }
+
+}  // namespace
+}  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+// The requests of a transfer in the order they must go out, each once.
+std::vector<Bytes> ExpectedRequests(int event, const ChannelBlockTable& block) {
+  std::vector<Bytes> requests;
+  for (int channel = 0; channel < EqChannelCount; ++channel) {
+    requests.push_back(
+        event == EventUpload
+            ? *BuildBlockFrame(CmdWrite, AddrChannelUpload, ChannelUploadPayload(block, channel))
+            : BuildValueFrame(CmdRead, AddrChannelRequest, static_cast<std::uint16_t>(channel)));
+  }
+  if (event != EventDeviceFound) return requests;
+  for (std::uint8_t mode = 0; mode < ModeCount; ++mode) {
+    requests.push_back(*BuildBlockFrame(CmdRead, AddrModeName, Bytes{mode, 0}));
+  }
+  for (ParamAddress a = 0x0901; a <= 0x090E; ++a) {
+    requests.push_back(*BuildBlockFrame(CmdRead, a, {}));
+  }
+  for (ParamAddress a : {AddrMusicVolume, AddrMicVolume, AddrEffectVolume, AddrDeviceId}) {
+    requests.push_back(*BuildBlockFrame(CmdRead, a, {}));
+  }
+  return requests;
+}
+
+// A device slower than the sequencer's first time limit: it answers every
+// copy of every request `delayTicks` Timer2 ticks after the copy went out
+// (replies for requests, acknowledgements for uploads), and may lose the
+// very first copy on the line.
+struct TransferCase {
+  const char* name;
+  int event;
+  friend void PrintTo(const TransferCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SlowDevice : public Connection, public ::testing::WithParamInterface<TransferCase> {
+ protected:
+  struct Run {
+    std::vector<Bytes> requests;      // every frame the host sent, in order
+    std::vector<int> answeredBefore;  // answers delivered before each frame went out
+    int answers = 0;                  // answers delivered in all
+    int answersAtConnect = -1;        // ... when the connected event fired
+    ParamStore atConnect;             // the host's copy at that moment
+    QString deviceIdAtConnect;
+  };
+
+  // Starts the transfer of `event` and runs Timer2 until it has ended and the
+  // device has said all it will say.
+  Run RunTransfer(int event, int delayTicks, bool loseFirstCopy) {
+    Connect();
+    Run run;
+    window.OnRefresh = [&] {
+      run.answersAtConnect = run.answers;
+      run.atConnect = link.Params();
+      run.deviceIdAtConnect = window.DeviceId;
+    };
+    link.ConnectionEvent(event);
+    std::multimap<int, Bytes> due;
+    int tick = 0;
+    const auto collect = [&] {
+      for (const Bytes& frame : TakeFrames()) {
+        run.requests.push_back(frame);
+        run.answeredBefore.push_back(run.answers);
+        if (loseFirstCopy && run.requests.size() == 1) continue;
+        due.emplace(tick + delayTicks, frame[3] == CmdRead ? DeviceReply(frame) : kAck);
+      }
+    };
+    for (; tick < 5000 && (link.Timer2.isActive() || !due.empty()); ++tick) {
+      collect();
+      while (!due.empty() && due.begin()->first <= tick) {
+        port.Deliver(due.begin()->second);
+        due.erase(due.begin());
+        ++run.answers;
+      }
+      if (link.Timer2.isActive()) link.Timer2Timer();
+    }
+    collect();
+    window.OnRefresh = nullptr;
+    return run;
+  }
+
+  // The transfer sent each request once in order, the first one twice
+  // (unanswered after 11 ticks), and connected once, after the last answer.
+  void ExpectCompleteTransfer(int event, const Run& run, const ChannelBlockTable& uploaded) {
+    std::vector<Bytes> expected = ExpectedRequests(event, uploaded);
+    expected.insert(expected.begin(), expected.front());
+    ASSERT_EQ(run.requests.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(HexBytes(run.requests[k]), HexBytes(expected[k])) << "request " << k;
+    }
+    EXPECT_THAT(window.Messages, IsEmpty());
+    EXPECT_EQ(window.RefreshCount, 1);
+    EXPECT_EQ(run.answersAtConnect, run.answers);
+    EXPECT_EQ(link.LinkState, LinkConnected);
+    EXPECT_FALSE(link.Timer2.isActive());
+    EXPECT_TRUE(link.HoldTimer.isActive());
+  }
+
+  // Every reply of a download or reload is where it belongs when the pages
+  // are refreshed.
+  void ExpectRepliesInPlace(int event, const Run& run) {
+    const ParamStore& store = run.atConnect;
+    for (int c = 0; c < EqChannelCount; ++c) {
+      for (int i = 0; i < static_cast<int>(ChannelUploadValueCount(c)); ++i) {
+        ASSERT_EQ(store.ChannelBlock.Get(c, i), c * 1000 + i) << c << "/" << i;
+      }
+    }
+    if (event != EventDeviceFound) return;
+    for (int m = 0; m < ModeCount; ++m) {
+      EXPECT_EQ(store.ModeNames[static_cast<std::size_t>(m)], std::string("Mode ") + char('A' + m));
+    }
+    EXPECT_EQ(store.ModeNames[ModeCount], "");
+    for (int i : {3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 32, 33, 34}) {
+      EXPECT_EQ(store.ChannelBlock.Get(ChannelSystem, i), 500 + i) << i;
+    }
+    EXPECT_EQ(store.SystemPassword, "123456");
+    EXPECT_EQ(store.KeyLockPassword, "4321");
+    EXPECT_EQ(run.deviceIdAtConnect, QStringLiteral("1234ABCD"));
+  }
+
+  // An upload frame goes out only once the device has answered every earlier
+  // frame it is going to answer: no acknowledgement answers two channels.
+  static void ExpectUploadPacedByItsOwnAnswers(const Run& run, int lost) {
+    for (std::size_t k = 2; k < run.requests.size(); ++k) {
+      EXPECT_EQ(run.answeredBefore[k], static_cast<int>(k) - lost) << "frame " << k;
+    }
+  }
+
+  ChannelBlockTable FillBlockForUpload() {
+    ChannelBlockTable& block = link.Params().ChannelBlock;
+    for (int c = 0; c < EqChannelCount; ++c) {
+      for (int i = 0; i < static_cast<int>(ChannelUploadValueCount(c)); ++i) {
+        block.Set(c, i, 7 * c + i);
+      }
+    }
+    return block;
+  }
+};
+
+TEST_P(SlowDevice, AnsweringBothCopiesOfTheFirstRequestLateCreditsEachAnswerOnce) {
+  const int event = GetParam().event;
+  const ChannelBlockTable uploaded = FillBlockForUpload();
+  const Run run = RunTransfer(event, /*delayTicks=*/15, /*loseFirstCopy=*/false);
+  ExpectCompleteTransfer(event, run, uploaded);
+  EXPECT_EQ(run.answers, static_cast<int>(run.requests.size()));  // both copies answered
+  if (event == EventUpload) {
+    ExpectUploadPacedByItsOwnAnswers(run, 0);
+  } else {
+    ExpectRepliesInPlace(event, run);
+  }
+}
+
+TEST_P(SlowDevice, AnsweringOnlyTheResentFirstRequestCompletesTheTransfer) {
+  const int event = GetParam().event;
+  const ChannelBlockTable uploaded = FillBlockForUpload();
+  const Run run = RunTransfer(event, /*delayTicks=*/3, /*loseFirstCopy=*/true);
+  ExpectCompleteTransfer(event, run, uploaded);
+  EXPECT_EQ(run.answers, static_cast<int>(run.requests.size()) - 1);
+  if (event == EventUpload) {
+    ExpectUploadPacedByItsOwnAnswers(run, 1);
+  } else {
+    ExpectRepliesInPlace(event, run);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, SlowDevice,
+                         ::testing::Values(TransferCase{"Download", EventDeviceFound},
+                                           TransferCase{"Reload", EventModeSwitched},
+                                           TransferCase{"Upload", EventUpload}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace aec::test
