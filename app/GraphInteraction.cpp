@@ -261,6 +261,10 @@ void TForm1::ConnectGraphEvents() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // Keys typed into the preset grid are dropped (names are not edited there).
+  if (type == QEvent::KeyPress && watched->objectName() == QLatin1String("ValueListEditor1")) {
+    return true;
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonRelease) {
     return QWidget::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "MainFrm.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -93,6 +94,15 @@ TForm1::TForm1(QWidget* parent)
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
     box.exec();
   };
+  questioner_ = [this](const QString& title, const QString& text, QuestionButtons buttons) {
+    const bool yesNo = buttons == QuestionButtons::YesNo;
+    QMessageBox box(
+        QMessageBox::Question, title, text,
+        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok | QMessageBox::Cancel, this);
+    const int answer = box.exec();
+    return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
+  };
+  programDirectory_ = QCoreApplication::applicationDirPath();
 }
 
 TForm1::~TForm1() = default;
@@ -414,6 +424,7 @@ void TForm1::BindControls() {
     }
   }
   ConnectSwitches();
+  ConnectModesAndPresets();
   ConnectGraphEvents();
 }
 

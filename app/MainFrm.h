@@ -35,6 +35,12 @@ class WindowParamLink;
 // button; tests record the call.
 using MessageAnswerer = std::function<void(const QString& title, const QString& text)>;
 
+// Asks a question: title, text and the pair of buttons. True for Yes or OK.
+// Production opens a modal box; tests answer from a script.
+enum class QuestionButtons { YesNo, OkCancel };
+using QuestionAnswerer =
+    std::function<bool(const QString& title, const QString& text, QuestionButtons buttons)>;
+
 class TForm1 : public QWidget, public LinkWindow {
   Q_OBJECT
 
@@ -50,6 +56,7 @@ class TForm1 : public QWidget, public LinkWindow {
   void AttachLink(TForm3* link);
   void SetStatusDialog(TForm2* dialog) { statusDialog_ = dialog; }
   void SetMessageAnswerer(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
+  void SetQuestionAnswerer(QuestionAnswerer answerer) { questioner_ = std::move(answerer); }
 
   Binding& Bindings() { return *binding_; }
   ParamStore& Params();
@@ -94,6 +101,26 @@ class TForm1 : public QWidget, public LinkWindow {
   void EqPassBtnClick();
   // The state the "EQ pass" button last showed for each channel.
   std::array<int, ChannelCount> EqPassState{};
+
+  // --- Device modes (DeviceModes.cpp) -----------------------------------------
+  // "调用设备模式" and "保存设备模式", by the button pressed.
+  void RzBmpButton121Click(PictureButton* button);
+
+  // --- Preset files (PresetPage.cpp) -------------------------------------------
+  // Where the program file lies; tests give a temporary directory. Call before
+  // start-up.
+  void SetProgramDirectory(const QString& directory) { programDirectory_ = directory; }
+  // The directory whose "Mode/K2500Mode" holds the presets: the program's own
+  // when it can be written, else the per-user data directory. Made at start-up.
+  QString PresetBaseDirectory() const { return presetBase_; }
+  void PreparePresetDirectory();
+  void RefreshPresetList();
+  void ValueListEditor1Click(int row);
+  void RzBmpButton120Click();  // "保存数据到电脑"
+  void RzBmpButton119Click();  // "上传数据到设备"
+  QStringList FileNameTable;
+  // One message in a plain dialog (the preset messages).
+  void ShowPlainMessage(const QString& text);
 
   // --- EQ graph interaction (GraphInteraction.cpp) ----------------------------
   // Hands the drag's new indexes to the controls and redraws the graph after
@@ -165,6 +192,8 @@ class TForm1 : public QWidget, public LinkWindow {
   void BuildCurrentBandPanel(QWidget* root);
   void BuildHiddenControls(QWidget* root);
   void ConnectSwitches();
+  void ConnectModesAndPresets();
+  bool Ask(const QString& title, const QString& text, QuestionButtons buttons);
   void ConnectGraphEvents();
   // The band edit box of marker m's band on the page on show (field 0
   // frequency, 1 gain, 2 Q), when it is an enabled edit box.
@@ -187,6 +216,9 @@ class TForm1 : public QWidget, public LinkWindow {
   std::unique_ptr<Binding> binding_;
   QPointer<TForm2> statusDialog_;
   MessageAnswerer answerer_;
+  QuestionAnswerer questioner_;
+  QString programDirectory_;
+  QString presetBase_;
   QStackedWidget* pages_ = nullptr;
   std::unique_ptr<EqGraphPanel> graph_;
   EqDragState drag_;

@@ -65,6 +65,8 @@ void TForm1::StartUp() {
   }
   Timer1->start();
   ShowPage(0);
+  PreparePresetDirectory();
+  RefreshPresetList();
   if (auto* first = Child<PictureButton>("FormTabBtn1")) first->setFocus();
   WindowReady = 1;
 }

@@ -102,6 +102,11 @@ class TForm3 : public QObject {
   // Mode-save name (address 0x0901; text = mode number, 0, name) or digits
   // (passwords). False when the text is refused or the write failed.
   bool SendTextCommand(ParamAddress address, const std::string& text);
+  // Stores `name` as mode `mode` (0 to 14) and, while connected, sends the
+  // mode-save frame; the save completes (event 3, "保存成功!") on the
+  // acknowledgement that answers that frame, or the link is declared lost.
+  // Not connected: only the name is stored. False when the frame failed.
+  bool StartModeSave(int mode, const std::string& name);
   // The 20 ms tick: pending events, paced replay, keep-alive, loss detection.
   void HoldTimerTimer();
 

@@ -198,6 +198,24 @@ void TForm3::OnModeSwitched() {
   LinkState = 0;
 }
 
+bool TForm3::StartModeSave(int mode, const std::string& name) {
+  if (mode < 0 || mode >= ModeCount) return false;
+  Store.ModeNames[static_cast<std::size_t>(mode)] = name;
+  if (LinkState != LinkConnected) return true;  // the next download brings the device's name back
+  std::string text;
+  text.push_back(static_cast<char>(mode));
+  text.push_back('\0');
+  text += name;
+  const bool sent = SendTextCommand(AddrModeSave, text);
+  // An acknowledgement of an earlier frame must not report the save done.
+  DeviceReady = 0;
+  PendingEvent = EventModeSaved;
+  SetStatusText(QStringLiteral("保存中..."));
+  LinkState = 0;
+  MissCount = 0;
+  return sent;
+}
+
 void TForm3::OnModeSaved() {
   Window.RebuildModeList();
   LinkState = LinkConnected;

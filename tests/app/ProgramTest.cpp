@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
   TForm2 dialog;
   window.AttachLink(&link);
   window.SetStatusDialog(&dialog);
+  QTemporaryDir programDir;
+  window.SetProgramDirectory(programDir.path());
   window.show();
   window.StartUp();
 
@@ -80,6 +83,8 @@ TEST(Program, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
   QtSerialPort port;
   TForm3 link(port, window, [ports] { return ports; });
   window.AttachLink(&link);
+  QTemporaryDir programDir;
+  window.SetProgramDirectory(programDir.path());
   window.show();
   window.StartUp();
   ASSERT_TRUE(QTest::qWaitFor([&] { return link.LinkState == LinkConnected; }, 60000))

@@ -3,12 +3,14 @@
 // window ready, and nothing goes to any port.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "FakeSerialPort.h"
 #include "MainFrm.h"
+#include "PresetFiles.h"
 #include "ScaleTables.h"
 #include "Unit3.h"
 
@@ -23,6 +25,11 @@ TEST(StartUp, WithoutSerialPortsComesUpReadyOnPageZeroWithResetBands) {
   TForm3 link(port, window, [] { return QStringList(); });
   window.AttachLink(&link);
   window.RefreshBarPauseMs = 0;
+  QTemporaryDir programDir;
+  ASSERT_TRUE(programDir.isValid());
+  ASSERT_TRUE(EnsurePresetDirectory(programDir.path()));
+  ASSERT_TRUE(SavePreset(programDir.path(), QStringLiteral("stage"), ParamStore()).ok());
+  window.SetProgramDirectory(programDir.path());
   auto* access = window.findChild<QWidget*>(QStringLiteral("SysUserMangerGrop"));
   ASSERT_NE(access, nullptr);
   EXPECT_TRUE(access->isEnabled());  // as designed, until start-up
@@ -44,6 +51,10 @@ TEST(StartUp, WithoutSerialPortsComesUpReadyOnPageZeroWithResetBands) {
   EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("MusGainEdit1"))->text(), "0.0");
   EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("SysModeBox"))->count(), ModeCount);
   EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("ComComboBox1"))->count(), 0);
+  // The preset directory exists and its list is shown.
+  EXPECT_EQ(window.PresetBaseDirectory(), programDir.path());
+  EXPECT_EQ(window.FileNameTable, QStringList{QStringLiteral("stage")});
+  EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("FileEdit"))->text(), "stage");
   EXPECT_EQ(window.focusWidget(), window.findChild<QWidget*>(QStringLiteral("FormTabBtn1")));
   EXPECT_TRUE(port.Writes().empty());
   // The graph shows the reset bands: flat.
