@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "Access.h"
 #include "Stamp.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -426,6 +427,10 @@ void TForm1::BindControls() {
   ConnectSwitches();
   ConnectModesAndPresets();
   ConnectGraphEvents();
+  access_ = new UserAccess(
+      this, [this] { return link_->Attached(); },
+      [this](const QString& text) { ShowMessage(text); });
+  access_->Connect();
 }
 
 void TForm1::EchoEffPhaseBtnClick(PictureButton* button) {

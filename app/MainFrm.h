@@ -29,6 +29,7 @@ namespace aec {
 
 class TForm2;
 class TForm3;
+class UserAccess;
 class WindowParamLink;
 
 // Shows a message box: title, text. Production opens a modal box with one OK
@@ -223,6 +224,7 @@ class TForm1 : public QWidget, public LinkWindow {
   std::unique_ptr<EqGraphPanel> graph_;
   EqDragState drag_;
   bool bound_ = false;
+  UserAccess* access_ = nullptr;  // the system page's passwords; a child of the window
 };
 
 }  // namespace aec

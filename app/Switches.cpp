@@ -233,6 +233,11 @@ void TForm1::ConnectSwitches() {
   for (const auto& group : VolumeBars) {
     for (const char* name : group) {
       if (auto* bar = Child<TrackBar>(name)) {
+        // The pane starts from the bar's own position: an upward move before
+        // the first download climbs from there, not from 0.
+        if (QWidget* pane = findChild<QWidget*>(PaneNameOf(bar->objectName()))) {
+          pane->setProperty(LastHandledPosition, bar->value());
+        }
         connect(bar, &QSlider::valueChanged, this,
                 [this, bar](int) { SysMusNormalVolBarChange(bar); });
       }
