@@ -119,3 +119,21 @@ TEST_F(LinkedWindowTest, RefreshAllPagesShowsStoredValuesWithoutSending) {
 
 }  // namespace
 }  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+TEST_F(LinkedWindowTest, MaximiseThenRestoreReturnsToTheSameGeometry) {
+  window.show();
+  const QRect normal = window.geometry();
+  Find<PictureButton>("RzBmpButton1")->click();
+  EXPECT_TRUE(window.isMaximized());
+  Find<PictureButton>("RzBmpButton1")->click();
+  EXPECT_FALSE(window.isMaximized());
+  EXPECT_EQ(window.geometry(), normal);
+  Find<PictureButton>("RzBmpButton2")->click();
+  EXPECT_TRUE(window.isMinimized());
+}
+
+}  // namespace
+}  // namespace aec::test
