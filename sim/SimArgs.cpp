@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Frames.h"
+#include "SimState.h"
 
 namespace aec {
 
@@ -82,11 +83,20 @@ SimArgs ParseSimArgs(const std::vector<std::string_view>& args) {
       if (!v || !ParseDelay(*v, o.faults)) {
         return error("--delay needs MIN-MAX in milliseconds (0 to 60000, MIN <= MAX)");
       }
-    } else if (arg == "--seed") {
+    } else if (arg == "--seed" || arg == "--random-state") {
       const auto v = value();
       const auto n = v ? ParseNumber<std::uint32_t>(*v) : std::nullopt;
-      if (!n) return error("--seed needs a number 0 to 4294967295");
+      if (!n) return error(std::string(arg) + " needs a number 0 to 4294967295");
       o.seed = *n;
+      if (arg == "--random-state") o.randomState = true;
+    } else if (arg == "--system-password" || arg == "--keylock-password") {
+      const bool system = arg == "--system-password";
+      const std::size_t digits = system ? SystemPasswordDigits : KeyLockPasswordDigits;
+      const auto v = value();
+      if (!v || v->size() != digits || !EncodeDigitText(*v)) {
+        return error(std::string(arg) + " needs " + std::to_string(digits) + " digits");
+      }
+      (system ? o.systemPassword : o.keyLockPassword) = std::string(*v);
     } else {
       return error("unknown option: " + std::string(arg));
     }
@@ -97,8 +107,9 @@ SimArgs ParseSimArgs(const std::vector<std::string_view>& args) {
 std::string SimUsage(std::string_view program) {
   std::string text = "usage: " + std::string(program) + " [options]\n";
   text +=
-      "Serves a simulated audio effect processor on a pseudo-terminal; the first\n"
-      "line of output is the terminal's path. Runs until SIGTERM or SIGINT.\n"
+      "Serves a simulated audio effect processor, in its factory state, on a\n"
+      "pseudo-terminal; the first line of output is the terminal's path. Runs\n"
+      "until SIGTERM or SIGINT.\n"
       "  --silent            receive frames but never answer\n"
       "  --silent-after N    go silent after N frames\n"
       "  --drop-acks P       lose each acknowledgement with probability P (0 to 1)\n"
@@ -107,7 +118,11 @@ std::string SimUsage(std::string_view program) {
       "  --split             write answers in pieces of 2 bytes\n"
       "  --merge             gather the host's bytes briefly and answer in one write\n"
       "  --delay MIN-MAX     wait MIN to MAX milliseconds before each answer\n"
-      "  --seed N            seed of the memory content and the fault dice\n"
+      "  --seed N            seed of the fault dice (and of --random-state content)\n"
+      "  --random-state N    start from distinct seeded values in every cell and\n"
+      "                      mode instead of the factory settings\n"
+      "  --system-password D six-digit system password (default 123456)\n"
+      "  --keylock-password D four-digit keypad-lock password (default 1234)\n"
       "  --ack-aa            acknowledge with FE AA instead of FE BB\n"
       "  --reply-a0          send reply frames with command A0 instead of A7\n"
       "  --help              show this text\n";

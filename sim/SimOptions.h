@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace aec {
 
@@ -37,8 +38,18 @@ struct SimFaults {
 
 struct SimOptions {
   SimFaults faults;
-  // Seeds both the default memory content and the fault dice.
+  // Seeds the fault dice, and the memory content when randomState is set.
   std::uint32_t seed = 1;
+  // Start from DefaultSimState(seed), distinct values in every cell, instead of
+  // the factory settings. Tests that need every cell (and every stored mode)
+  // to differ ask for it.
+  bool randomState = false;
+  // The passwords the device starts with, as decimal digit text (the host
+  // expects 6 and 4 digits). Taken when the device is built; afterwards only
+  // the host's password frames change them. A text holding anything but
+  // digits leaves 123456 and 1234.
+  std::string systemPassword = "123456";
+  std::string keyLockPassword = "1234";
   // Second byte of the acknowledgement: BB, or AA.
   std::uint8_t ackByte = 0xBB;
   // Command byte of reply frames; the host takes A7 and A0 alike.

@@ -34,7 +34,7 @@ void PushLimited(std::deque<Bytes>& log, const Bytes& frame, std::size_t limit) 
 }  // namespace
 
 SimProcessor::SimProcessor(SimOptions options)
-    : options_(options), state_(DefaultSimState(options.seed)), dice_(options.seed) {}
+    : options_(options), state_(InitialSimState(options)), dice_(options.seed) {}
 
 bool SimProcessor::IsSilent() const {
   const SimFaults& f = options_.faults;

@@ -50,7 +50,8 @@ class SimProcessor {
   void ClearLog() { log_ = {}; }
 
   const SimOptions& Options() const { return options_; }
-  // Changes protocol variants and faults; the dice keep rolling (no reseed).
+  // Changes protocol variants and faults; the dice keep rolling (no reseed)
+  // and the memory stays (the state options count only when it is built).
   void SetOptions(const SimOptions& options) { options_ = options; }
   const SimFaults& Faults() const { return options_.faults; }
   void SetFaults(const SimFaults& faults) { options_.faults = faults; }

@@ -12,6 +12,7 @@
 
 #include "Frames.h"
 #include "ParamTables.h"
+#include "SimOptions.h"
 
 namespace aec {
 
@@ -52,12 +53,35 @@ struct SimDeviceState {
   bool operator==(const SimDeviceState&) const = default;
 };
 
+// Names of the 15 modes a new device comes with.
+inline constexpr std::array<std::string_view, ModeCount> FactoryModeNames{
+    "KTV",  "Party",   "Concert", "Hall",   "Studio", "Club", "Pop",   "Rock",
+    "Jazz", "Classic", "Ballad",  "Speech", "Cinema", "Live", "Custom"};
+
+// A device as it leaves the factory, every value one its control shows
+// sensibly: each EQ band flat (type peaking, gain index 120 = 0 dB, Q index 16,
+// alternative Q index 10) at the frequency the host's EQ reset gives it
+// (index round(360 b / n) + 5, the music Dance set 11 + 24 b); high-pass
+// filters off (0) and the effects' low-pass filters off (194); the sub's own
+// filters Linkwitz-Riley with the low-pass at 120 Hz (it has no off value);
+// levels and effect times at mid travel; compressors at attack 8.0, release
+// 12, threshold -3, ratio 2.0; phases "+", mutes, EQ bypass and
+// output delays 0; manual operation with the Sing set; user access, key lock
+// off, input gain 0 dB, input port 1; volumes 42 of 84 with the maxima at 84.
+// All 15 modes hold these settings under FactoryModeNames; current mode 0;
+// passwords 123456 and 1234; identifier 12 34 AB CD.
+SimDeviceState FactorySimState();
+
 // Distinct, plausible, mostly non-zero content that depends only on the seed:
 // small values 1 to 9 for plain parameters, EQ band fields within the ranges
 // of their scales, EQ bypass off, Sing selected, current mode 0 (whose stored
 // copy equals the current channels), names "Mode 1" to "Mode 15", passwords
-// 123456 and 1234, identifier 12 34 AB CD.
+// 123456 and 1234, identifier 12 34 AB CD. Every stored mode differs.
 SimDeviceState DefaultSimState(std::uint32_t seed);
+
+// What a device built with these options starts with: the factory state, or
+// DefaultSimState(seed) when randomState is set, with the options' passwords.
+SimDeviceState InitialSimState(const SimOptions& options);
 
 // What the device has seen and said, for tests.
 struct SimLog {

@@ -10,7 +10,8 @@ namespace {
 class DumpTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim.start(QStringLiteral(AEC_DEVICE_SIM_PATH), {});
+    // The seeded content names its modes "Mode 1" to "Mode 15".
+    sim.start(QStringLiteral(AEC_DEVICE_SIM_PATH), {"--random-state", "1"});
     ASSERT_TRUE(sim.waitForStarted(10000));
     ASSERT_TRUE(WaitUntil([this] { return sim.canReadLine(); }, 10000));
     ptyPath = QString::fromUtf8(sim.readLine()).trimmed();

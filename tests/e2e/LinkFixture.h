@@ -36,7 +36,9 @@ inline QString FrameText(const Bytes& frame) {
 
 class LinkOnPty : public ::testing::Test {
  protected:
-  explicit LinkOnPty(SimOptions options = {}) : device(options) {}
+  // Distinct values in every cell and every stored mode, so a value that lands
+  // in the wrong place, or a reload of the wrong mode, shows.
+  explicit LinkOnPty(SimOptions options = {.faults = {}, .randomState = true}) : device(options) {}
 
   void SetUp() override {
     std::string error;

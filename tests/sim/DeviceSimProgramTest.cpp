@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,36 +85,80 @@ int WaitExit(pid_t pid) {
   return -2;
 }
 
+// Opens the served terminal raw, the way a serial port is used; -1 on failure.
+int OpenRaw(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+  if (fd < 0) return fd;
+  termios tio{};
+  tcgetattr(fd, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(fd, TCSANOW, &tio);
+  return fd;
+}
+
+// Sends one frame and reads `count` bytes of answer (fewer when time is up).
+Bytes Exchange(int fd, const Bytes& frame, std::size_t count) {
+  if (write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) return {};
+  Bytes got;
+  const auto end = Clock::now() + Patience;
+  while (got.size() < count && Clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    std::uint8_t b[64];
+    const ssize_t n = read(fd, b, std::min(sizeof b, count - got.size()));
+    if (n > 0) got.insert(got.end(), b, b + n);
+  }
+  return got;
+}
+
+void Stop(Child& child) {
+  kill(child.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(child.pid), 0);
+  close(child.out);
+  close(child.err);
+}
+
 TEST(DeviceSimProgramTest, ServesOnThePrintedPathAndEndsOnSigterm) {
   Child child = Spawn({"--seed", "3"});
   ASSERT_GT(child.pid, 0);
   const std::string path = ReadText(child.out, true);
   ASSERT_EQ(path.rfind("/dev/", 0), 0u) << path;
 
-  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+  const int fd = OpenRaw(path);
   ASSERT_GE(fd, 0);
-  termios tio{};
-  tcgetattr(fd, &tio);
-  cfmakeraw(&tio);
-  tcsetattr(fd, TCSANOW, &tio);
-  const Bytes greeting = BuildValueFrame(CmdWrite, AddrLinkCommand, LinkGreeting);
-  ASSERT_EQ(write(fd, greeting.data(), greeting.size()), static_cast<ssize_t>(greeting.size()));
-  Bytes got;
-  const auto end = Clock::now() + Patience;
-  while (got.size() < 2 && Clock::now() < end) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    std::uint8_t b[2];
-    const ssize_t n = read(fd, b, 2 - got.size());
-    if (n > 0) got.insert(got.end(), b, b + n);
-  }
+  EXPECT_EQ(Exchange(fd, BuildValueFrame(CmdWrite, AddrLinkCommand, LinkGreeting), 2),
+            (Bytes{0xFE, 0xBB}));
   close(fd);
-  EXPECT_EQ(got, (Bytes{0xFE, 0xBB}));
+  Stop(child);
+}
 
-  kill(child.pid, SIGTERM);
-  EXPECT_EQ(WaitExit(child.pid), 0);
-  close(child.out);
-  close(child.err);
+TEST(DeviceSimProgramTest, StateOptionsReachTheServedDevice) {
+  struct Case {
+    std::vector<std::string> args;
+    Bytes systemPassword;
+    std::string firstModeName;
+  } cases[] = {
+      {{}, {1, 2, 3, 4, 5, 6}, "KTV"},
+      {{"--random-state", "3", "--system-password", "907050"}, {9, 0, 7, 0, 5, 0}, "Mode 1"},
+  };
+  for (const Case& c : cases) {
+    Child child = Spawn(c.args);
+    ASSERT_GT(child.pid, 0);
+    const std::string path = ReadText(child.out, true);
+    const int fd = OpenRaw(path);
+    ASSERT_GE(fd, 0) << path;
+    // Replies: 7 bytes of frame around the six digits, and around the 20 name bytes.
+    const Bytes password = Exchange(fd, *BuildBlockFrame(CmdRead, AddrSystemPassword, {}), 13);
+    const Bytes name = Exchange(fd, *BuildBlockFrame(CmdRead, AddrModeName, Bytes{0, 0}), 27);
+    close(fd);
+    Stop(child);
+    ASSERT_EQ(password.size(), 13u);
+    EXPECT_EQ(Bytes(password.begin() + 6, password.end() - 1), c.systemPassword);
+    ASSERT_EQ(name.size(), 27u);
+    std::string text = DecodeNameText(std::span(name).subspan(6, ModeNameChars));
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, c.firstModeName);
+  }
 }
 
 TEST(DeviceSimProgramTest, UnknownOptionPrintsUsageAndExits2) {

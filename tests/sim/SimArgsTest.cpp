@@ -35,6 +35,20 @@ TEST(SimArgsTest, EachOptionSwitchesItsFault) {
   EXPECT_EQ(o.replyCommand, 0xA0);
 }
 
+TEST(SimArgsTest, StateOptionsChooseTheStartingState) {
+  const SimArgs random = Parse({"--random-state", "42"});
+  ASSERT_EQ(random.outcome, SimArgs::Outcome::Run) << random.error;
+  EXPECT_TRUE(random.options.randomState);
+  EXPECT_EQ(random.options.seed, 42u);
+  EXPECT_FALSE(Parse({"--seed", "42"}).options.randomState);  // the dice only
+
+  const SimArgs passwords = Parse({"--system-password", "000111", "--keylock-password", "0420"});
+  ASSERT_EQ(passwords.outcome, SimArgs::Outcome::Run) << passwords.error;
+  EXPECT_EQ(passwords.options.systemPassword, "000111");
+  EXPECT_EQ(passwords.options.keyLockPassword, "0420");
+  EXPECT_FALSE(passwords.options.randomState);
+}
+
 TEST(SimArgsTest, SingleDelayMeansAFixedDelay) {
   const SimArgs a = Parse({"--delay", "15"});
   ASSERT_EQ(a.outcome, SimArgs::Outcome::Run);
@@ -49,9 +63,25 @@ TEST(SimArgsTest, HelpWins) {
 
 TEST(SimArgsTest, BadOptionsAreErrors) {
   const std::vector<std::vector<std::string_view>> bad = {
-      {"--loud"},           {"silent"},          {"--drop-acks"},          {"--drop-acks", "1.5"},
-      {"--drop-acks", "x"}, {"--delay", "40-5"}, {"--delay", "5-"},        {"--delay", "-5"},
-      {"--seed", "-1"},     {"--seed", "12abc"}, {"--silent-after", "-2"}, {"--delay", "1-70000"},
+      {"--loud"},
+      {"silent"},
+      {"--drop-acks"},
+      {"--drop-acks", "1.5"},
+      {"--drop-acks", "x"},
+      {"--delay", "40-5"},
+      {"--delay", "5-"},
+      {"--delay", "-5"},
+      {"--seed", "-1"},
+      {"--seed", "12abc"},
+      {"--silent-after", "-2"},
+      {"--delay", "1-70000"},
+      {"--random-state"},
+      {"--random-state", "x"},
+      {"--system-password", "12345"},
+      {"--system-password", "1234567"},
+      {"--system-password", "12a456"},
+      {"--keylock-password", "12345"},
+      {"--keylock-password"},
   };
   for (const auto& args : bad) {
     const SimArgs a = ParseSimArgs(args);

@@ -25,7 +25,8 @@ Bytes Hex(const std::string& text) {
 const Bytes AckBB{0xFE, 0xBB};
 
 TEST(SimProcessorTest, FullDownloadGetsOneGoodFrameForEachOfThe42Requests) {
-  SimProcessor device(SimOptions{.faults = {}, .seed = 7});
+  // Distinct values everywhere, so a misplaced or missing cell shows.
+  SimProcessor device(SimOptions{.faults = {}, .seed = 7, .randomState = true});
   const HostCopy copy = Download(device);
   EXPECT_EQ(copy.answered, 42);
   EXPECT_EQ(device.Log().requestsAnswered, 42u);
@@ -147,7 +148,7 @@ class SimWriteTest : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(SimWriteTest, ADownloadAfterWritesShowsWhatTheHostWrote) {
   const WriteCase& wc = GetParam();
-  SimProcessor device(SimOptions{.faults = {}, .seed = 11});
+  SimProcessor device(SimOptions{.faults = {}, .seed = 11, .randomState = true});
   HostSide host(device);
   if (wc.dance) {
     host.Write(0x0001, 1);
@@ -212,7 +213,7 @@ TEST(SimProcessorTest, EqBandWriteStoresFiveFieldsOfThatBand) {
 }
 
 TEST(SimProcessorTest, ModeSwitchLoadsTheStoredModeAndRecordsIt) {
-  SimProcessor device;
+  SimProcessor device(SimOptions{.faults = {}, .randomState = true});  // every stored mode differs
   const SimDeviceState before = device.State();
   ASSERT_NE(before.modes[3].channels, before.modes[0].channels);
   EXPECT_EQ(device.FeedBytes(Hex("FC B1 06 A7 09 02 03 00 00")), AckBB);

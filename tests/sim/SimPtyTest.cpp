@@ -85,7 +85,7 @@ TEST(SimPtyTest, SplitAndDelayedMusicChannelArrivesWhole) {
   options.faults.delayMaxMs = 20;
   SimPty pty(options);
   ASSERT_TRUE(pty.Start());
-  SimProcessor reference;  // same seed, same memory
+  SimProcessor reference;  // same options, same memory
   const Bytes request = BuildValueFrame(CmdRead, AddrChannelRequest, 0);
   const Bytes expected = reference.FeedBytes(request);
   ASSERT_EQ(expected.size(), 2 * ChannelUploadValueCount(0) + FrameOverhead);

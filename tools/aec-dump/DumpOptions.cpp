@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "PortOption.h"
+
 namespace aec {
 
 std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args,
@@ -17,9 +19,9 @@ std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args
     const bool hasValue = k + 1 < args.size();
     if (arg == "--trace") {
       options.trace = true;
-    } else if (arg == "--port") {
-      if (!hasValue || args[k + 1].empty()) return fail("--port needs a path");
-      options.ports << QString::fromStdString(args[++k]);
+    } else if (arg == PortOptionName) {
+      std::string why;
+      if (!TakePortOption(args, k, options.ports, &why)) return fail(why);
     } else if (arg == "--hold") {
       if (!hasValue) return fail("--hold needs a number of seconds");
       const std::string& text = args[++k];

@@ -1,6 +1,6 @@
 #include "DumpReport.h"
 
-#include "Frames.h"
+#include "ChannelLines.h"
 
 namespace aec {
 
@@ -14,16 +14,7 @@ QStringList DumpReportLines(const ParamStore& store, const QString& deviceId) {
                  .arg(n)
                  .arg(QString::fromStdString(store.ModeNames[static_cast<std::size_t>(n - 1)]));
   }
-  for (int c = 0; c < ChannelCount; ++c) {
-    // The upload's value count: the row as the device holds it (with the
-    // music channel's Dance set).
-    const std::size_t count = ChannelUploadValueCount(c);
-    QString line = QStringLiteral("channel %1").arg(c);
-    for (std::size_t i = 0; i < count; ++i) {
-      line += QLatin1Char(' ') + QString::number(store.ChannelBlock.Get(c, static_cast<int>(i)));
-    }
-    lines << line;
-  }
+  for (int c = 0; c < ChannelCount; ++c) lines << ChannelLine(store.ChannelBlock, c);
   return lines;
 }
 

@@ -2,58 +2,19 @@
 // prints it, keeps the link for a while and says goodbye. A terminal's view
 // of the same link object the window uses.
 #include <QCoreApplication>
-#include <QTimer>
+#include <QElapsedTimer>
 
 #include <cstdio>
 #include <memory>
 
+#include "ConsoleLink.h"
 #include "DumpOptions.h"
 #include "DumpReport.h"
-#include "LinkWindow.h"
 #include "QtSerialPort.h"
 #include "TracingPort.h"
-#include "Unit3.h"
 
 namespace aec {
 namespace {
-
-void PrintLine(std::FILE* out, const QString& line) {
-  std::fputs(line.toUtf8().constData(), out);
-  std::fputc('\n', out);
-  std::fflush(out);
-}
-
-// The window side of the link for a terminal: status texts and messages go to
-// stderr, the refresh rebuilds the image the way the window would.
-class ConsoleWindow final : public LinkWindow {
- public:
-  TForm3* link = nullptr;
-  QString deviceId;
-  QString failure;  // the message box text that ended the run
-
-  void SetLinkStatusText(const QString& text) override {
-    if (text != lastStatus_) PrintLine(stderr, text);
-    lastStatus_ = text;
-  }
-  void UpdateStatusDialog(const QString&, int) override {}
-  void SetStatusDialogVisible(bool) override {}
-  void ShowMessage(const QString& text) override {
-    PrintLine(stderr, text);
-    if (failure.isEmpty()) failure = text;
-  }
-  void RefreshAllPages() override {
-    if (link == nullptr) return;
-    ParamStore& store = link->Params();
-    store.ImageFromBlock(store.DanceMode != 0);
-  }
-  void ShowLinkButtons(bool) override {}
-  void RebuildModeList() override {}
-  void SetDeviceId(const QString& hexDigits) override { deviceId = hexDigits; }
-  void AppendLog(const QString&) override {}
-
- private:
-  QString lastStatus_;
-};
 
 int Run(const DumpOptions& options) {
   QtSerialPort serial;
@@ -64,42 +25,25 @@ int Run(const DumpOptions& options) {
         std::make_unique<TracingPort>(serial, [](const QString& line) { PrintLine(stdout, line); });
     port = tracing.get();
   }
-  ConsoleWindow window;
-  const QStringList ports = options.ports;
-  TForm3 link(*port, window,
-              [ports] { return ports.isEmpty() ? QtSerialPort::AvailablePortNames() : ports; });
-  window.link = &link;
+  ConsoleLink console(*port, options.ports);
+  TForm3& link = console.Link();
 
-  enum class Stage { Connecting, Holding, Done } stage = Stage::Connecting;
-  int exitCode = 0;
-  QTimer watch;
-  QTimer hold;
-  hold.setSingleShot(true);
-  QObject::connect(&hold, &QTimer::timeout, [&] {
-    stage = Stage::Done;
-    link.LinkBtnClick(false);  // goodbye, timers off
-    QCoreApplication::exit(0);
-  });
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (!window.failure.isEmpty()) {
-      exitCode = 1;
-      watch.stop();
-      hold.stop();
-      QCoreApplication::exit(1);
-      return;
-    }
-    if (stage == Stage::Connecting && link.LinkState == LinkConnected) {
-      stage = Stage::Holding;
-      for (const QString& line : DumpReportLines(link.Params(), window.deviceId)) {
+  bool printed = false;
+  QElapsedTimer held;
+  const auto holdMs = static_cast<qint64>(options.holdSeconds * 1000);
+  return console.Run([&]() -> std::optional<int> {
+    if (!printed) {
+      if (link.LinkState != LinkConnected) return std::nullopt;
+      for (const QString& line : DumpReportLines(link.Params(), console.Window().deviceId)) {
         PrintLine(stdout, line);
       }
-      hold.start(static_cast<int>(options.holdSeconds * 1000));
+      printed = true;
+      held.start();
     }
+    if (held.elapsed() < holdMs) return std::nullopt;
+    link.LinkBtnClick(false);  // goodbye, timers off
+    return 0;
   });
-  watch.start(10);
-  link.LinkBtnClick(true);
-  const int loopResult = QCoreApplication::exec();
-  return exitCode != 0 ? exitCode : loopResult;
 }
 
 }  // namespace
