@@ -1,5 +1,6 @@
 // The whole program as its entry builds it, against the simulated processor
 // on a pty: start-up finds the device, downloads it and shows its values.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -10,6 +11,7 @@
 
 #include "MainFrm.h"
 #include "NumberFormat.h"
+#include "PresetFiles.h"
 #include "ProgramArgs.h"
 #include "QtSerialPort.h"
 #include "ScaleTables.h"
@@ -125,6 +127,64 @@ TEST(Program, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
   EXPECT_EQ(text("MainFreEdit1"), QString::fromLatin1(FreqScale.Text(freq)));
   EXPECT_EQ(text("MainGainEdit1"), QString::fromStdString(FormatFixed(gain / 5.0 - 24.0, 1)));
   EXPECT_EQ(window.Graph().Slots().Slot(0).frequency, static_cast<float>(FreqScale.Value(freq)));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+}
+
+TEST(Program, PresetRoundTripAndModeRecallAgainstTheSimulatedProcessor) {
+  SimPty device;
+  std::string error;
+  ASSERT_TRUE(device.Start(&error)) << error;
+  const QStringList ports{QString::fromStdString(device.SlavePath())};
+  TForm1 window;
+  QStringList messages;
+  window.SetMessageAnswerer([&](const QString&, const QString& text) { messages << text; });
+  window.SetQuestionAnswerer([](const QString&, const QString&, QuestionButtons) { return true; });
+  window.RefreshBarPauseMs = 0;
+  QtSerialPort port;
+  TForm3 link(port, window, [ports] { return ports; });
+  window.AttachLink(&link);
+  QTemporaryDir programDir;
+  window.SetProgramDirectory(programDir.path());
+  window.show();
+  window.StartUp();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link.LinkState == LinkConnected; }, 60000));
+  auto* level = qobject_cast<QSlider*>(window.Bindings().Main(MakeAddress(ChannelMain, 0)));
+  ASSERT_NE(level, nullptr);
+  const int factory = level->value();
+  const auto deviceHolds = [&](int value) {
+    return QTest::qWaitFor([&] { return device.Snapshot().memory.Get(ChannelMain, 0) == value; },
+                           10000);
+  };
+
+  // Save the device's state as "venue", then change the main level.
+  window.findChild<QLineEdit*>(QStringLiteral("FileEdit"))->setText(QStringLiteral("venue"));
+  window.RzBmpButton120Click();
+  EXPECT_EQ(window.FileNameTable, QStringList{QStringLiteral("venue")});
+  level->setValue(factory + 20);
+  ASSERT_TRUE(deviceHolds(factory + 20));
+
+  // Loading "venue" while connected uploads it: the device and the page agree.
+  window.RzBmpButton119Click();
+  EXPECT_NE(link.LinkState, LinkConnected);  // the upload runs
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link.LinkState == LinkConnected; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return level->value() == factory; }, 10000));
+  ParamStore file;
+  ASSERT_TRUE(LoadPreset(window.PresetBaseDirectory(), QStringLiteral("venue"), file).ok());
+  const SimDeviceState held = device.Snapshot();
+  for (int c = 0; c < EqChannelCount; ++c) {
+    for (int j = 0; j <= PresetLastColumn(c); ++j) {
+      if (c == ChannelMusic && j == 0) continue;  // the auto/manual selector is the host's own
+      ASSERT_EQ(held.memory.Get(c, j), file.ChannelBlock.Get(c, j)) << c << "," << j;
+    }
+  }
+
+  // Recalling mode 1 brings back its stored level and redisplays the pages.
+  level->setValue(factory + 10);
+  ASSERT_TRUE(deviceHolds(factory + 10));
+  window.findChild<QComboBox*>(QStringLiteral("SysModeBox"))->setCurrentIndex(0);
+  window.RzBmpButton121Click(window.findChild<PictureButton*>(QStringLiteral("RzBmpButton121")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return level->value() == factory; }, 30000));
+  EXPECT_EQ(link.Params().ParamImage.Get(ChannelMain, 0), factory);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 
