@@ -35,6 +35,7 @@ int ResetFrequencyIndex(int band, int bands) {
 void TForm1::RefreshAllControls(int target) {
   ParamStore& store = Params();
   Binding& binding = *binding_;
+  // Set for the whole refresh and cleared (not restored) at its end.
   link_->SetSuppress(1);
   {
     ScopedValue<bool> refreshing(binding.DisplayRefreshing, true);

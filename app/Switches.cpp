@@ -71,11 +71,9 @@ void TForm1::AutoModeBtnClick(PictureButton* button) {
   SetSceneControlsEnabled(manual == 1);
   // The subwoofer's user-Q bars follow their filter types again, silently.
   ScopedValue<bool> refreshing(binding_->DisplayRefreshing, true);
-  const int suppressed = link_->Suppress();
-  link_->SetSuppress(1);
+  ScopedSendSuppression unsent(*link_);
   SubMusHPTypeChange(Child<QComboBox>("SubMusHPType"));
   SubMusHPTypeChange(Child<QComboBox>("SubMusLPType"));
-  link_->SetSuppress(suppressed);
 }
 
 void TForm1::SingModeBtnClick(PictureButton* button) {

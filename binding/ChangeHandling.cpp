@@ -9,6 +9,7 @@
 #include "RoleDisplay.h"
 #include "ScaleTables.h"
 #include "Scales.h"
+#include "ScopedValue.h"
 #include "Stamp.h"
 #include "Widgets.h"
 
@@ -44,9 +45,8 @@ bool GraphFollows(int role) {
 }  // namespace
 
 void Binding::SetBarPositionQuietly(TrackBar* bar, double value) {
-  SettingBarPosition = true;
+  ScopedValue<bool> quiet(SettingBarPosition, true);
   bar->setValue(Truncated(Nearest(value)));
-  SettingBarPosition = false;
 }
 
 void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, double value) {

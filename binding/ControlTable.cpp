@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include "Binding.h"
+#include "ScopedValue.h"
 #include "Stamp.h"
 #include "Widgets.h"
 
@@ -213,11 +214,10 @@ void Binding::StampPass() {
 
 void Binding::BuildControlTable(QWidget* root) {
   FillTable(root);
-  DisplayRefreshing = true;
+  ScopedValue<bool> refreshing(DisplayRefreshing, true);
   StampPass();
   // The music auto/manual selector starts as manual.
   link_.Params().ChannelBlock.Set(ChannelMusic, 0, 1);
-  DisplayRefreshing = false;
 }
 
 }  // namespace aec

@@ -133,10 +133,8 @@ void Binding::EditBoxClick(QWidget* box) {
   SavedEditText = edit->text();
   // Re-applied to highlight the band, let the graph follow and tidy the
   // text, but not sent: the device already has this value.
-  const bool wasSuppressed = link_.SendSuppressed();
-  link_.SetSendSuppressed(true);
+  ScopedSendSuppression unsent(link_);
   CommitNumericEdit(NoStep);
-  link_.SetSendSuppressed(wasSuppressed);
 }
 
 bool Binding::EditKeyPress(QWidget* box, QKeyEvent* event) {

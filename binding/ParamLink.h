@@ -21,4 +21,20 @@ class ParamLink {
   virtual void SetSendSuppressed(bool on) = 0;
 };
 
+// Writes store but do not send for one scope; the previous state comes back
+// on every way out.
+class [[nodiscard]] ScopedSendSuppression {
+ public:
+  explicit ScopedSendSuppression(ParamLink& link) : link_(link), previous_(link.SendSuppressed()) {
+    link_.SetSendSuppressed(true);
+  }
+  ~ScopedSendSuppression() { link_.SetSendSuppressed(previous_); }
+  ScopedSendSuppression(const ScopedSendSuppression&) = delete;
+  ScopedSendSuppression& operator=(const ScopedSendSuppression&) = delete;
+
+ private:
+  ParamLink& link_;
+  bool previous_;
+};
+
 }  // namespace aec
