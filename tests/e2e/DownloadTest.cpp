@@ -1,29 +1,12 @@
+#include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "../link/FullDownloadRequests.h"
 #include "LinkFixture.h"
 
 namespace aec::e2e {
 namespace {
-
-// The 42 requests of a full download, in the order they must go out.
-std::vector<Bytes> FullDownloadRequests() {
-  std::vector<Bytes> requests;
-  for (int channel = 0; channel < EqChannelCount; ++channel) {
-    requests.push_back(
-        BuildValueFrame(CmdRead, AddrChannelRequest, static_cast<std::uint16_t>(channel)));
-  }
-  for (std::uint8_t mode = 0; mode < ModeCount; ++mode) {
-    const Bytes payload{mode, 0};
-    requests.push_back(*BuildBlockFrame(CmdRead, AddrModeName, payload));
-  }
-  auto empty = [&](ParamAddress address) {
-    requests.push_back(*BuildBlockFrame(CmdRead, address, {}));
-  };
-  for (ParamAddress a = 0x0901; a <= 0x090E; ++a) empty(a);
-  for (ParamAddress a = AddrMusicVolume; a <= AddrEffectVolume; ++a) empty(a);
-  empty(AddrDeviceId);
-  return requests;
-}
 
 // The read requests the device received, in order.
 std::vector<Bytes> ReadRequests(const SimLog& log) {
@@ -35,11 +18,9 @@ std::vector<Bytes> ReadRequests(const SimLog& log) {
 }
 
 void ExpectFullDownloadRequests(const std::vector<Bytes>& requests) {
-  const std::vector<Bytes> expected = FullDownloadRequests();
-  ASSERT_EQ(expected.size(), 42u);
-  ASSERT_EQ(requests.size(), expected.size());
-  for (std::size_t k = 0; k < expected.size(); ++k) {
-    EXPECT_EQ(FrameText(requests[k]), FrameText(expected[k])) << "request " << k;
+  ASSERT_EQ(requests.size(), test::FullDownloadRequestCount);
+  for (std::size_t k = 0; k < requests.size(); ++k) {
+    EXPECT_EQ(HexBytes(requests[k]), test::kFullDownloadRequests[k]) << "request " << k;
   }
 }
 
@@ -133,6 +114,102 @@ TEST_F(SlowDownload, EveryReplyLandsInItsPlaceAndTheDownloadEndsAfterTheLast) {
   EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("设备已连接"));
   EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
 }
+
+// A device behind a bad line. The faults start once the greeting has been
+// answered (a lost greeting acknowledgement is a failed search, which has
+// tests of its own) and last through the download and the writes after it.
+struct LineFault {
+  const char* name;
+  SimFaults faults;
+  bool badChecksums;  // the replies leave with a wrong checksum
+  friend void PrintTo(const LineFault& f, std::ostream* os) { *os << f.name; }
+};
+
+// The device's dice are seeded (seed 1) and only acknowledgements roll them
+// in the first row: the third acknowledgement is lost, and no four in a row
+// among the first 300 are, which would end the link by design.
+const LineFault kLineFaults[] = {
+    {"LostAcknowledgements", {.dropAckProbability = 0.15}, false},
+    {"GarbageBeforeEveryAnswer", {.garbageBytes = 6}, false},
+    {"AnswersSplitIntoSingleBytes", {.splitChunkBytes = 1, .splitGapMs = 1}, false},
+    {"AnswersMerged", {.mergeReplies = true}, false},
+    {"GarbageSplitAndMerged",
+     {.garbageBytes = 4, .splitChunkBytes = 3, .splitGapMs = 1, .mergeReplies = true},
+     false},
+    {"BadReplyChecksums", {.corruptReplyChecksum = true}, true},
+};
+
+class FaultyLine : public LinkOnPty, public ::testing::WithParamInterface<LineFault> {
+ protected:
+  // A lost acknowledgement costs three seconds before the retry; a slow
+  // machine only makes everything longer.
+  static constexpr int TimeoutMs = 240000;
+};
+
+TEST_P(FaultyLine, DownloadMatchesTheDeviceAndWritesArrive) {
+  const LineFault& fault = GetParam();
+  link->LinkBtnClick(true);
+  link->Timer1Timer();
+  ASSERT_TRUE(WaitUntil([this] { return link->DeviceAnswered == 1; }, ConnectTimeoutMs));
+  device.SetFaults(fault.faults);
+  link->Timer1Timer();
+  // A failed transfer or a lost link says so at once; no need to sit out the limit.
+  const auto failed = [this] { return !window.Messages.isEmpty(); };
+  WaitUntil([&] { return link->LinkState == LinkConnected || failed(); }, TimeoutMs);
+  ASSERT_EQ(link->LinkState, LinkConnected) << window.Messages.join(' ').toStdString();
+
+  std::vector<Bytes> requests = ReadRequests(device.LogSnapshot());
+  if (requests.size() > 1 && requests[1] == requests[0]) requests.erase(requests.begin());
+  ExpectFullDownloadRequests(requests);
+  ExpectTablesAsTheDeviceHoldsThem(link->Params(), window.DeviceId, device.Snapshot());
+  // A frame with a wrong checksum is logged and stored all the same; garbage
+  // and cut or merged bursts never look like a bad frame.
+  const qsizetype mismatches = window.Log.filter(QStringLiteral("校验数据匹配不一致")).size();
+  const SimLog afterDownload = device.LogSnapshot();
+  if (fault.badChecksums) {
+    EXPECT_EQ(mismatches, static_cast<qsizetype>(afterDownload.requestsAnswered));
+    EXPECT_GE(mismatches, static_cast<qsizetype>(test::FullDownloadRequestCount));
+  } else {
+    EXPECT_EQ(mismatches, 0) << window.Log.filter(QStringLiteral("****")).join(' ').toStdString();
+  }
+
+  // A few rounds of writes, each waited for in the device's memory.
+  const ParamAddress gain = MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 3, EqFieldGain));
+  const ParamAddress values[] = {MakeAddress(ChannelEcho, 2), MakeAddress(ChannelMain, 21),
+                                 MakeAddress(ChannelReverb, 1), MakeAddress(ChannelSystem, 32)};
+  for (int round = 1; round <= 4; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    std::vector<std::pair<ParamAddress, int>> expected;
+    for (ParamAddress a : values) {
+      const int value = (device.Snapshot().memory.Get(ChannelOf(a), IndexOf(a)) + 1) % 100;
+      link->WriteParam(a, value);
+      expected.emplace_back(a, value);
+    }
+    const int bandValue = (device.Snapshot().memory.Get(ChannelMusic, IndexOf(gain)) + 1) % 100;
+    link->WriteEqBand(gain, bandValue);
+    expected.emplace_back(gain, bandValue);
+    const auto arrived = [&] {
+      const SimDeviceState held = device.Snapshot();
+      return std::ranges::all_of(expected, [&](const auto& w) {
+        return held.memory.Get(ChannelOf(w.first), IndexOf(w.first)) == w.second;
+      });
+    };
+    WaitUntil([&] { return arrived() || failed(); }, TimeoutMs);
+    ASSERT_TRUE(arrived()) << window.Messages.join(' ').toStdString();
+  }
+  ASSERT_TRUE(WaitIdle(TimeoutMs));
+  EXPECT_EQ(link->LinkState, LinkConnected);
+  EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
+  const SimLog log = device.LogSnapshot();
+  RecordProperty("acks_dropped", static_cast<int>(log.acksDropped));
+  RecordProperty("acks_sent", static_cast<int>(log.acksSent));
+  if (fault.faults.dropAckProbability > 0.0) {
+    EXPECT_GE(log.acksDropped, 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultyLine, ::testing::ValuesIn(kLineFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Ports whose device never answers, around the real one.
 class SearchOverThreePorts : public LinkOnPty {

@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-
 #include "LinkFixture.h"
 
 namespace aec::e2e {
@@ -22,18 +20,16 @@ TEST_F(Session, WritesReachTheDeviceMemory) {
   EXPECT_EQ(held.memory.Get(ChannelMain, 21), 123);
 }
 
-TEST_F(Session, IdleLinkSendsOneKeepAlivePerSecond) {
+// How often keep-alives go is the business of the tick-driven unit tests;
+// here they only have to reach the device and keep the link up.
+TEST_F(Session, IdleLinkKeepsTheDeviceAnsweringKeepAlives) {
   ASSERT_TRUE(ConnectNow());
   const std::size_t before = device.LogSnapshot().keepAlives;
-  QElapsedTimer clock;
-  clock.start();
-  QTest::qWait(4200);
-  const double seconds = clock.elapsed() / 1000.0;
-  const auto sent = static_cast<double>(device.LogSnapshot().keepAlives - before);
-  // 50 ticks of 20 ms; a loaded machine stretches ticks, never shortens them.
-  EXPECT_GE(sent, 2.0);
-  EXPECT_LE(sent, seconds + 1.0);
+  ASSERT_TRUE(
+      WaitUntil([&] { return device.LogSnapshot().keepAlives >= before + 3; }, ConnectTimeoutMs));
   EXPECT_EQ(link->LinkState, LinkConnected);
+  EXPECT_TRUE(link->HoldTimer.isActive());
+  EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
 }
 
 TEST_F(Session, ModeSwitchReloadsTheChannels) {
@@ -73,20 +69,21 @@ TEST_F(Session, UploadMakesTheDeviceEqualToTheBlock) {
   }
 }
 
-TEST_F(Session, SilenceAfterConnectingEndsTheLinkWithinTwelveSeconds) {
+TEST_F(Session, SilenceAfterConnectingEndsTheLinkAfterThreeRetries) {
   ASSERT_TRUE(ConnectNow());
   SimFaults faults = device.Faults();
   faults.silent = true;
   device.SetFaults(faults);
-  QElapsedTimer clock;
-  clock.start();
-  ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, 60000));
+  // Eleven silent periods of 50 ticks, nominally eleven seconds.
+  ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, 120000));
   EXPECT_EQ(window.Messages, QStringList{QStringLiteral("已断开连接!")});
   EXPECT_EQ(link->LinkState, 0);
   EXPECT_FALSE(link->HoldTimer.isActive());
-  // 11 keep-alive periods of 50 ticks; only a slow machine stretches that.
-  RecordProperty("lost_after_ms", static_cast<int>(clock.elapsed()));
-  EXPECT_GT(clock.elapsed(), 9000);
+  // The host did not give up before it had tried again in the third, sixth
+  // and ninth silent period (one more keep-alive may precede them).
+  const std::size_t unanswered = device.LogSnapshot().ignoredWhileSilent;
+  EXPECT_GE(unanswered, 3u);
+  EXPECT_LE(unanswered, 5u);
 }
 
 TEST_F(Session, DisconnectSaysGoodbyeAndKeepsThePortOpen) {

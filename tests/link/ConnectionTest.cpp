@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "FullDownloadRequests.h"
 #include "LinkFixture.h"
 
 namespace aec::test {
@@ -129,25 +130,11 @@ TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
   };
 
   const std::vector<Bytes> requests = RunAnsweredTransfer();
-  ASSERT_EQ(requests.size(), 43u);  // the greeting and the 42 requests
-  std::vector<std::string> seen;
-  for (std::size_t k = 1; k < requests.size(); ++k)
-    seen.push_back(HexBytes(requests[k]).substr(12));
-  std::vector<std::string> expected;
-  for (int channel = 0; channel < 9; ++channel) {
-    expected.push_back(HexBytes(BuildValueFrame(CmdRead, AddrChannelRequest, channel)).substr(12));
+  ASSERT_EQ(requests.size(), 1 + FullDownloadRequestCount);  // the greeting and the requests
+  EXPECT_EQ(requests[0], kGreeting);
+  for (std::size_t k = 0; k < FullDownloadRequestCount; ++k) {
+    EXPECT_EQ(HexBytes(requests[k + 1]), kFullDownloadRequests[k]) << "request " << k;
   }
-  for (int mode = 0; mode < 15; ++mode) {
-    expected.push_back(
-        HexBytes(*BuildBlockFrame(CmdRead, AddrModeName, Bytes{std::uint8_t(mode), 0})).substr(12));
-  }
-  for (int index = 1; index <= 14; ++index) {
-    expected.push_back(HexBytes(*BuildBlockFrame(CmdRead, MakeAddress(9, index), {})).substr(12));
-  }
-  for (ParamAddress a : {0x0920, 0x0921, 0x0922, 0x0940}) {
-    expected.push_back(HexBytes(*BuildBlockFrame(CmdRead, a, {})).substr(12));
-  }
-  EXPECT_EQ(seen, expected);
 
   const ParamStore& store = link.Params();
   EXPECT_EQ(store.ChannelBlock.Get(0, 105), 105);
@@ -410,22 +397,16 @@ namespace {
 // The requests of a transfer in the order they must go out, each once.
 std::vector<Bytes> ExpectedRequests(int event, const ChannelBlockTable& block) {
   std::vector<Bytes> requests;
-  for (int channel = 0; channel < EqChannelCount; ++channel) {
-    requests.push_back(
-        event == EventUpload
-            ? *BuildBlockFrame(CmdWrite, AddrChannelUpload, ChannelUploadPayload(block, channel))
-            : BuildValueFrame(CmdRead, AddrChannelRequest, static_cast<std::uint16_t>(channel)));
+  if (event == EventUpload) {
+    for (int channel = 0; channel < EqChannelCount; ++channel) {
+      requests.push_back(
+          *BuildBlockFrame(CmdWrite, AddrChannelUpload, ChannelUploadPayload(block, channel)));
+    }
+    return requests;
   }
-  if (event != EventDeviceFound) return requests;
-  for (std::uint8_t mode = 0; mode < ModeCount; ++mode) {
-    requests.push_back(*BuildBlockFrame(CmdRead, AddrModeName, Bytes{mode, 0}));
-  }
-  for (ParamAddress a = 0x0901; a <= 0x090E; ++a) {
-    requests.push_back(*BuildBlockFrame(CmdRead, a, {}));
-  }
-  for (ParamAddress a : {AddrMusicVolume, AddrMicVolume, AddrEffectVolume, AddrDeviceId}) {
-    requests.push_back(*BuildBlockFrame(CmdRead, a, {}));
-  }
+  const std::size_t count =
+      event == EventDeviceFound ? FullDownloadRequestCount : ReloadRequestCount;
+  for (std::size_t k = 0; k < count; ++k) requests.push_back(Hex(kFullDownloadRequests[k]));
   return requests;
 }
 

@@ -104,6 +104,38 @@ TEST_F(Receive, BothAcknowledgementFormsSignalReadiness) {
   }
 }
 
+TEST(ReceiveSplitAcknowledgement, CountsOnceWhenItsSecondByteArrives) {
+  for (const char* tail : {"BB", "AA"}) {
+    SCOPED_TRACE(tail);
+    FakeSerialPort port;
+    RecordingLinkWindow window;
+    TForm3 link(port, window, {});
+    port.Open(QStringLiteral("ttyS0"));
+    link.LinkState = LinkConnected;
+    link.HoldTimer.start();
+    link.WriteParam(0x0105, 1);
+    link.WriteParam(0x0106, 2);
+    ASSERT_EQ(link.ValueQueue.Count, 2);
+
+    port.Deliver(Hex("FE"));  // half an acknowledgement is none
+    EXPECT_EQ(link.DeviceReady, 0);
+    EXPECT_EQ(link.DeviceAnswered, 0);
+    EXPECT_EQ(link.RxState, RxHeader);
+    link.HoldTimerTimer();
+    EXPECT_THAT(port.Frames(), IsEmpty());
+
+    port.Deliver(Hex(tail));
+    EXPECT_EQ(link.DeviceReady, 1);
+    EXPECT_EQ(link.DeviceAnswered, 1);
+    EXPECT_EQ(link.RxState, RxHunting);
+    for (int tick = 0; tick < 3; ++tick) link.HoldTimerTimer();
+    // One acknowledgement releases one waiting write.
+    EXPECT_THAT(port.Frames(), ElementsAre(Hex("FC B1 06 A7 01 05 01 00 1B")));
+    EXPECT_EQ(link.ValueQueue.Count, 1);
+    EXPECT_EQ(link.DeviceReady, 0);
+  }
+}
+
 TEST_F(Receive, ChecksumMismatchIsLoggedAndTheDataStoredAnyway) {
   Bytes frame = ValuesFrame(0x0103, {5});
   const unsigned good = frame.back();

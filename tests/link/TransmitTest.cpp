@@ -32,6 +32,31 @@ TEST_F(Transmit, FourWritesToOneAddressCoalesceIntoTheNewestWaitingSlot) {
   EXPECT_EQ(link.Params().ChannelBlock.Get(1, 5), 4);
 }
 
+TEST_F(Transmit, OnlyTheNewestWaitingWriteTakesALaterValueForItsAddress) {
+  Connect(/*deviceReady=*/false);
+  const ParamAddress a = 0x0105;
+  const ParamAddress b = 0x0106;
+  link.WriteParam(a, 1);
+  link.WriteParam(b, 2);
+  link.WriteParam(a, 3);  // a waits already, but behind b: a slot of its own
+  ASSERT_EQ(link.ValueQueue.Count, 3);
+  EXPECT_EQ(link.ValueQueue.Slot[1], (ValueEntry{a, 1}));
+  EXPECT_EQ(link.ValueQueue.Slot[2], (ValueEntry{b, 2}));
+  EXPECT_EQ(link.ValueQueue.Slot[3], (ValueEntry{a, 3}));
+
+  link.WriteParam(a, 4);  // now a is the newest: it takes the value
+  EXPECT_EQ(link.ValueQueue.Count, 3);
+  EXPECT_EQ(link.ValueQueue.Slot[3], (ValueEntry{a, 4}));
+  EXPECT_EQ(link.ValueQueue.Slot[1], (ValueEntry{a, 1}));
+
+  // The device sees the values in the order they were made, the last twice.
+  for (int k = 0; k < 5; ++k) {
+    Ack();
+    Ticks(1);
+  }
+  EXPECT_THAT(TakeFrames(), ElementsAre(Write(a, 1), Write(b, 2), Write(a, 4), Write(a, 4)));
+}
+
 TEST_F(Transmit, QueuedWritesReplayOnePerAcknowledgementAndTheLastOnceMore) {
   Connect(/*deviceReady=*/false);
   link.WriteParam(0x0003, 10);
@@ -93,7 +118,7 @@ TEST_F(Transmit, AFullBandQueueOverwritesSlotFortyEight) {
   EXPECT_EQ(link.EqQueue.Slot[48], (EqEntry{0x051C, 4}));
 }
 
-TEST_F(Transmit, WritesThatMayNotBeSentOnlyStore) {
+TEST(TransmitBlocked, WritesThatMayNotBeSentOnlyStore) {
   const struct {
     int suppress;
     int linkState;
@@ -101,7 +126,14 @@ TEST_F(Transmit, WritesThatMayNotBeSentOnlyStore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "SuppressSend " << c.suppress << " LinkState " << c.linkState);
-    Connect(/*deviceReady=*/true);
+    // A fresh link for every row: a value stored by an earlier row must not
+    // pass for one stored by this row.
+    FakeSerialPort port;
+    RecordingLinkWindow window;
+    TForm3 link(port, window, {});
+    port.Open(QStringLiteral("ttyS0"));
+    link.HoldTimer.start();
+    link.DeviceReady = 1;
     link.SuppressSend = c.suppress;
     link.LinkState = c.linkState;
     link.IdleTicks = 7;
@@ -109,8 +141,9 @@ TEST_F(Transmit, WritesThatMayNotBeSentOnlyStore) {
     link.WriteEqBand(EqFieldIndex(ChannelMusic, 1, EqFieldGain), 44);
     EXPECT_EQ(link.Params().ParamImage.Get(0, 5), 33);
     EXPECT_EQ(link.Params().ChannelBlock.Get(0, 5), 33);
+    EXPECT_EQ(link.Params().ParamImage.Get(0, EqFieldIndex(ChannelMusic, 1, EqFieldGain)), 44);
     EXPECT_EQ(link.Params().ChannelBlock.Get(0, EqFieldIndex(ChannelMusic, 1, EqFieldGain)), 44);
-    EXPECT_THAT(TakeFrames(), IsEmpty());
+    EXPECT_THAT(port.Frames(), IsEmpty());
     EXPECT_EQ(link.ValueQueue.Count, 0);
     EXPECT_EQ(link.EqQueue.Count, 0);
     EXPECT_EQ(link.DeviceReady, 1);
