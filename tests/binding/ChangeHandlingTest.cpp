@@ -72,6 +72,68 @@ TEST_F(BindingTest, QBoxLimitFollowsTheBandType) {
   EXPECT_TRUE(link.writes.empty());
 }
 
+// Every block cell numbered, so a store into a wrong row or column shows.
+ChannelBlockTable NumberedBlock() {
+  ChannelBlockTable block;
+  for (int c = 0; c < ChannelCount; ++c) {
+    for (int i = 0; i < ChannelBlockColumns; ++i) block.Set(c, i, 1000 * c + i + 1);
+  }
+  return block;
+}
+
+struct Cell {
+  int row, column;
+  std::int32_t value;
+  bool operator==(const Cell&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Cell& c) {
+  return out << "(" << c.row << ", " << c.column << ") = " << c.value;
+}
+
+std::vector<Cell> ChangedCells(const ChannelBlockTable& before, const ChannelBlockTable& after) {
+  std::vector<Cell> changed;
+  for (int c = 0; c < ChannelCount; ++c) {
+    for (int i = 0; i < ChannelBlockColumns; ++i) {
+      if (after.Get(c, i) != before.Get(c, i)) changed.push_back({c, i, after.Get(c, i)});
+    }
+  }
+  return changed;
+}
+
+struct SetCase {
+  const char* box;
+  std::int32_t danceMode, micBSelected;
+  int row, column;  // the one block cell the edit lands in
+};
+
+TEST_F(BindingTest, BandEditStoresIntoTheSelectedSetOnly) {
+  const SetCase cases[] = {
+      {"MusGainEdit2", 1, 0, 0, 11 + 52},  // Dance copy; the Sing value in column 11 stays
+      {"MusFreEdit10", 1, 0, 0, 50 + 52},  // the last music band
+      {"MusGainEdit2", 0, 0, 0, 11},
+      {"MicGainEdit3", 0, 1, 2, 16},   // group B; group A's row 1 stays
+      {"MicFreEdit15", 1, 1, 2, 75},   // microphone bands have no Dance copy
+      {"MainGainEdit1", 1, 0, 5, 32},  // nor have output bands
+  };
+  for (bool displayOnly : {false, true}) {
+    for (const SetCase& c : cases) {
+      link.store = ParamStore{};
+      link.store.ChannelBlock = NumberedBlock();
+      link.store.DanceMode = c.danceMode;
+      link.store.MicBSelected = c.micBSelected;
+      auto* box = Find(c.box);
+      binding.ApplyControlChange(box, NoStep, displayOnly, 77);
+      const std::vector<Cell> expected{{c.row, c.column, 77}};
+      EXPECT_EQ(ChangedCells(NumberedBlock(), link.store.ChannelBlock), expected)
+          << c.box << " dance " << c.danceMode << " group B " << c.micBSelected
+          << (displayOnly ? " shown" : " edited");
+      const auto a = static_cast<ParamAddress>(Tag(box));
+      EXPECT_EQ(link.store.ParamImage.Get(ChannelOf(a), IndexOf(a)), 77) << c.box;
+    }
+  }
+}
+
 struct PaneCase {
   const char* pane;
   double value;

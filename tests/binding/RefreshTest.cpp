@@ -136,8 +136,9 @@ TEST_F(BindingTest, WrongKindOfControlIsPassedOver) {
   EXPECT_EQ(binding.RefreshControl(edit, RefreshSign), 0);
   EXPECT_TRUE(Hint(edit) == "2");
   auto* mute = Find<PictureButton>("SubmuteBtn");
+  binding.SelectedBand[0] = 6;
   binding.RefreshControl(mute, 0);  // an EQ group kind on a button
-  EXPECT_EQ(binding.SelectedBand[0], 0);
+  EXPECT_EQ(binding.SelectedBand[0], 6);
 }
 
 struct ScrollCase {
@@ -163,9 +164,12 @@ TEST_F(BindingTest, MicrophoneBandHighlightKeepsTheBandInView) {
 }
 
 TEST_F(BindingTest, BandHighlightColoursOnlyTheBandLabelAndFramesTheActiveBox) {
+  binding.SelectedBand.fill(2);  // no group starts on the bands highlighted below
   auto* edit = Find<EditBox>("MainGainEdit4");
   binding.ActiveEdit = Find<EditBox>("MainFreEdit4");
   EXPECT_EQ(binding.RefreshControl(edit, 3), 3);
+  std::array<int, EqGroupCount> selected{2, 2, 2, 3, 2, 2, 2};
+  EXPECT_EQ(binding.SelectedBand, selected);
   for (int i = 0; i < 5; ++i) {
     QLabel* label = binding.EqPointLabels[3][static_cast<std::size_t>(i)];
     EXPECT_EQ(label->autoFillBackground(), i == 3) << i;
@@ -182,6 +186,8 @@ TEST_F(BindingTest, BandHighlightColoursOnlyTheBandLabelAndFramesTheActiveBox) {
   EXPECT_EQ(binding.ActiveEdit->FrameColor(), QColor(68, 134, 255));
   EXPECT_TRUE(binding.EqPointLabels[3][0]->autoFillBackground());
   EXPECT_FALSE(binding.EqPointLabels[3][3]->autoFillBackground());
+  selected[3] = 0;
+  EXPECT_EQ(binding.SelectedBand, selected);
 }
 
 TEST_F(BindingTest, BandHighlightDuringRefreshChangesNothing) {

@@ -140,6 +140,42 @@ TEST(PassPrototype, FirstOrderStopBand) {
   for (float v : low) EXPECT_TRUE(std::isfinite(v));
 }
 
+// Points worked out by hand from the second-order stage itself, not from this
+// code: H(z) = (b0 + b1 z^-1 + b2 z^-2) / (1 + alpha - 2 cos(w0) z^-1 +
+// (1 - alpha) z^-2) with w0 = pi/2, high-pass b = ((1+cos)/2, -(1+cos),
+// (1+cos)/2), low-pass b = ((1-cos)/2, 1-cos, (1-cos)/2), evaluated as
+// 20 log10 |H(e^jw)| in complex double arithmetic at w = W(k) pi / 462 on
+// the pass warp, W(k) = 231 (k - 126) / 105 below the centre and
+// 231 + 231 (k - 231) / 105 above it:
+//   k = 200: W = 162.8, w = 1.107037    k = 215: W = 195.8, w = 1.331437
+//   k = 240: W = 250.8, w = 1.705436
+// Bessel: alpha = sin(w0) / (2/sqrt(3)) = 0.866025 (Q 0.5774).
+// User Q 2: Q' = min(2, 4) + 0.001 = 2.001, alpha = 1 / 4.002 = 0.249875.
+// The same working gives the Butterworth values checked above (-8.95 dB at
+// high-pass point 200, -0.59 dB at low-pass point 200); a Butterworth alpha
+// in place of either of these would miss each point by more than 1.2 dB.
+TEST(PassPrototype, BesselAndUserQStagesAgainstWorkedPoints) {
+  struct Case {
+    bool highPass;
+    int kind;
+    float q;
+    int point;
+    double db;
+  };
+  const Case cases[] = {
+      {true, StageBessel, 1.0f, 200, -10.2020},  // Butterworth: -8.9529
+      {false, StageBessel, 1.0f, 240, -6.0492},  // Butterworth: -4.3398
+      {true, StageUserQ, 2.0f, 215, 1.0169},     // the resonance rising ahead of fc
+      {false, StageUserQ, 2.0f, 240, 3.7330},
+  };
+  for (const Case& c : cases) {
+    EqPrototype p;
+    PassStagePrototype(p, c.highPass, c.kind, c.q);
+    EXPECT_NEAR(p[At(c.point)], c.db, Tolerance)
+        << "kind " << c.kind << (c.highPass ? " high" : " low") << "-pass point " << c.point;
+  }
+}
+
 TEST(PassDesigns, LevelAtTheFilterFrequency) {
   struct Case {
     int type;

@@ -5,12 +5,19 @@
 #include <cctype>
 #include <climits>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "PresetFormat.h"
 
 namespace aec {
+
+// Readable failure output for lists of parsed cells.
+void PrintTo(const PresetValue& v, std::ostream* out) {
+  *out << "(" << v.channel << ", " << v.column << ", " << v.value << ")";
+}
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -30,6 +37,20 @@ ChannelBlockTable PatternBlock() {
   return block;
 }
 
+// The cells a file of PatternBlock() carries, in file order: channels 0 to 8,
+// each from column 0 to its parameter count inclusive (music also carries its
+// Dance set), so 513 of them.
+std::vector<PresetValue> PatternValues() {
+  const ChannelBlockTable block = PatternBlock();
+  std::vector<PresetValue> values;
+  for (int c = 0; c < EqChannelCount; ++c) {
+    const int last =
+        ChannelParamCount[static_cast<std::size_t>(c)] + (c == ChannelMusic ? MusicDanceOffset : 0);
+    for (int j = 0; j <= last; ++j) values.push_back({c, j, block.Get(c, j)});
+  }
+  return values;
+}
+
 TEST(PresetParse, RoundTripGivesTheSameBlock) {
   const ChannelBlockTable original = PatternBlock();
   const PresetReadResult result = ParsePresetLines(PresetLines(original));
@@ -37,6 +58,7 @@ TEST(PresetParse, RoundTripGivesTheSameBlock) {
   ASSERT_EQ(result.values.size(), 513u);
   EXPECT_EQ(result.values.front(), (PresetValue{0, 0, INT_MAX}));
   EXPECT_EQ(result.values.back(), (PresetValue{8, 53, INT_MIN}));
+  EXPECT_EQ(result.values, PatternValues());
 
   ChannelBlockTable loaded;
   ApplyPresetValues(result.values, loaded);
@@ -69,6 +91,8 @@ TEST(PresetParse, ReaderAcceptsAnyValidAddressInAnyOrder) {
                     ScrambleLine("CCCCK: " + std::to_string(PresetChecksum(12)))};
   const PresetReadResult result = ParsePresetLines(lines);
   ASSERT_TRUE(result.ok());
+  const std::vector<PresetValue> expected{{9, 34, 5}, {9, 34, 7}};
+  EXPECT_EQ(result.values, expected);
   ChannelBlockTable block;
   ApplyPresetValues(result.values, block);
   EXPECT_EQ(block.Get(9, 34), 7);
@@ -80,7 +104,9 @@ TEST(PresetParse, LowerCaseAndOddTrailingCharactersAreRead) {
     for (char& ch : line) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     line += '\r';  // a stray CR before the line end
   }
-  EXPECT_TRUE(ParsePresetLines(lines).ok());
+  const PresetReadResult result = ParsePresetLines(lines);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.values, PatternValues());
 }
 
 std::string UnscrambledOrEmpty(const std::string& line) {
@@ -97,6 +123,7 @@ TEST(PresetParse, PiecesAfterTheSecondAreNotRead) {
   const PresetReadResult result = ParsePresetLines(lines);
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.values.size(), ParsePresetLines(PresetLines(PatternBlock())).values.size());
+  EXPECT_EQ(result.values, PatternValues());
 }
 
 // One way of spoiling a good file, and what the reader must say.
