@@ -405,6 +405,10 @@ void TForm1::BindControls() {
   if (bound_) return;  // the handlers are connected once
   bound_ = true;
   binding_->BuildControlTable(this);
+  // Every bound name must exist: a missing one would leave its parameter
+  // without a control and every handler would pass it over.
+  Q_ASSERT_X(binding_->MissingControls().isEmpty(), "TForm1::BindControls",
+             qPrintable(binding_->MissingControls().join(QLatin1Char(' '))));
   binding_->ConnectHandlers();
   binding_->ConnectNumericEntry(this);
   binding_->ShowMessage = [this](const QString& text) {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -135,6 +136,9 @@ class Binding {
   std::function<void(const QString&)> ShowMessage;
 
   const ControlTable& Table() const { return table_; }
+  // Names the control table binds that the window given to BuildControlTable
+  // lacks; empty for a complete window.
+  const QStringList& MissingControls() const { return missingControls_; }
   ParamLink& Link() { return link_; }
 
   // References beside the table.
@@ -163,6 +167,7 @@ class Binding {
 
   ParamLink& link_;
   ControlTable table_{};
+  QStringList missingControls_;
   // Context of the handler connections: they end with the binding.
   QObject connectionGuard_;
 

@@ -96,15 +96,22 @@ ParamAddress Binding::EffectiveAddress(ParamAddress address) const {
 
 void Binding::FillTable(QWidget* root) {
   table_ = {};
+  missingControls_.clear();
   const NameIndex index = IndexByName(root);
+  // A bound name the window lacks is recorded, never silently left empty.
+  const auto bound = [&](const auto& name) -> QWidget* {
+    QWidget* control = Named(index, name);
+    if (!control && !QString(name).isEmpty()) missingControls_ << QString(name);
+    return control;
+  };
 
   for (int channel = 0; channel < ChannelCount; ++channel) {
     for (const SlotNames& names : ChannelSlotNames(channel)) {
       SlotControls* slot = SlotAt(MakeAddress(channel, names.slot));
       if (!slot) continue;
-      slot->Main = Named(index, names.main);
-      slot->Display = Named(index, names.display);
-      slot->Spin = Named(index, names.spin);
+      slot->Main = bound(names.main);
+      slot->Display = bound(names.display);
+      slot->Spin = bound(names.spin);
     }
   }
 
@@ -116,23 +123,22 @@ void Binding::FillTable(QWidget* root) {
         return SlotAt(MakeAddress(strip.channel, EqFieldIndex(strip.channel, band, field)));
       };
       SlotControls* type = slotOf(EqFieldType);
-      type->Main = Named(index, names.modeBox);
-      type->Extra = {Named(index, names.peqBtn), Named(index, names.lsqBtn),
-                     Named(index, names.hsqBtn)};
+      type->Main = bound(names.modeBox);
+      type->Extra = {bound(names.peqBtn), bound(names.lsqBtn), bound(names.hsqBtn)};
       SlotControls* freq = slotOf(EqFieldFreq);
-      freq->Main = Named(index, names.freEdit);
-      freq->Spin = Named(index, names.freSpin);
+      freq->Main = bound(names.freEdit);
+      freq->Spin = bound(names.freSpin);
       SlotControls* gain = slotOf(EqFieldGain);
-      gain->Main = Named(index, names.gainEdit);
-      gain->Spin = Named(index, names.gainSpin);
-      gain->Extra[0] = Named(index, names.gainBar);
+      gain->Main = bound(names.gainEdit);
+      gain->Spin = bound(names.gainSpin);
+      gain->Extra[0] = bound(names.gainBar);
       for (int field : {EqFieldQ, EqFieldQAlt}) {
         SlotControls* q = slotOf(field);
-        q->Main = Named(index, names.qEdit);
-        q->Spin = Named(index, names.qSpin);
+        q->Main = bound(names.qEdit);
+        q->Spin = bound(names.qSpin);
       }
       EqPointLabels[static_cast<std::size_t>(group)][static_cast<std::size_t>(band)] =
-          qobject_cast<QLabel*>(Named(index, names.pointLabel));
+          qobject_cast<QLabel*>(bound(names.pointLabel));
     }
   }
 

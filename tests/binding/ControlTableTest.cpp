@@ -140,3 +140,22 @@ TEST(PageOfAddress, ChannelsMapToTheirPages) {
 
 }  // namespace
 }  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+TEST_F(BindingTest, EveryBoundNameIsFoundAndAMissingOneIsReported) {
+  EXPECT_TRUE(binding.MissingControls().isEmpty())
+      << binding.MissingControls().join(' ').toStdString();
+  // The same window with one bound control renamed.
+  Find("MicHPFreBar")->setObjectName(QStringLiteral("SomethingElse"));
+  Find("MusGainEdit3")->setObjectName(QStringLiteral("SomethingElse2"));
+  Binding partial{link};
+  partial.BuildControlTable(&window);
+  EXPECT_EQ(partial.MissingControls(),
+            (QStringList{QStringLiteral("MicHPFreBar"), QStringLiteral("MusGainEdit3")}));
+  EXPECT_EQ(partial.Main(0x0100), nullptr);
+}
+
+}  // namespace
+}  // namespace aec::test
