@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "MainFrm.h"
 #include "NumberFormat.h"
@@ -73,25 +74,37 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
   QCoreApplication::sendEvent(target, &event);
 }
 
-TEST(Program, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
-  SimPty device;
-  std::string error;
-  ASSERT_TRUE(device.Start(&error)) << error;
-  const QStringList ports{QString::fromStdString(device.SlavePath())};
-  TForm1 window;
-  QStringList messages;
-  window.SetMessageAnswerer([&](const QString&, const QString& text) { messages << text; });
-  window.RefreshBarPauseMs = 0;
-  QtSerialPort port;
-  TForm3 link(port, window, [ports] { return ports; });
-  window.AttachLink(&link);
-  QTemporaryDir programDir;
-  window.SetProgramDirectory(programDir.path());
-  window.show();
-  window.StartUp();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return link.LinkState == LinkConnected; }, 60000))
-      << messages.join(' ').toStdString();
+// The window, its link on a real serial port and the simulated processor on
+// a pty, started and connected as the program starts; every question is
+// answered yes.
+class ConnectedProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(device.Start(&error)) << error;
+    const QStringList ports{QString::fromStdString(device.SlavePath())};
+    link = std::make_unique<TForm3>(port, window, [ports] { return ports; });
+    window.SetMessageAnswerer([this](const QString&, const QString& text) { messages << text; });
+    window.SetQuestionAnswerer(
+        [](const QString&, const QString&, QuestionButtons) { return true; });
+    window.RefreshBarPauseMs = 0;
+    window.AttachLink(link.get());
+    window.SetProgramDirectory(programDir.path());
+    window.show();
+    window.StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return link->LinkState == LinkConnected; }, 60000))
+        << messages.join(' ').toStdString();
+  }
 
+  SimPty device;
+  TForm1 window;
+  QtSerialPort port;
+  std::unique_ptr<TForm3> link;
+  QStringList messages;
+  QTemporaryDir programDir;
+};
+
+TEST_F(ConnectedProgram, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
   // The operator drags band 1 of the main output up and to the right in
   // small steps, faster than the device acknowledges.
   window.findChild<PictureButton*>(QStringLiteral("FormTabBtn4"))->click();
@@ -105,7 +118,7 @@ TEST(Program, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
   SendMouse(marker, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
 
   // The dragged band, as the device and the host hold it.
-  const ParamStore& store = link.Params();
+  const ParamStore& store = link->Params();
   const auto agreed = [&] {
     const SimDeviceState held = device.Snapshot();
     for (int f = 0; f < EqFieldCount; ++f) {
@@ -114,7 +127,7 @@ TEST(Program, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
         return false;
       }
     }
-    return link.EqQueue.Count == 0;
+    return link->EqQueue.Count == 0;
   };
   const bool settled = QTest::qWaitFor(agreed, 20000);
   ASSERT_TRUE(settled);
@@ -130,24 +143,7 @@ TEST(Program, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
   EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 
-TEST(Program, PresetRoundTripAndModeRecallAgainstTheSimulatedProcessor) {
-  SimPty device;
-  std::string error;
-  ASSERT_TRUE(device.Start(&error)) << error;
-  const QStringList ports{QString::fromStdString(device.SlavePath())};
-  TForm1 window;
-  QStringList messages;
-  window.SetMessageAnswerer([&](const QString&, const QString& text) { messages << text; });
-  window.SetQuestionAnswerer([](const QString&, const QString&, QuestionButtons) { return true; });
-  window.RefreshBarPauseMs = 0;
-  QtSerialPort port;
-  TForm3 link(port, window, [ports] { return ports; });
-  window.AttachLink(&link);
-  QTemporaryDir programDir;
-  window.SetProgramDirectory(programDir.path());
-  window.show();
-  window.StartUp();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return link.LinkState == LinkConnected; }, 60000));
+TEST_F(ConnectedProgram, PresetRoundTripAndModeRecallAgainstTheSimulatedProcessor) {
   auto* level = qobject_cast<QSlider*>(window.Bindings().Main(MakeAddress(ChannelMain, 0)));
   ASSERT_NE(level, nullptr);
   const int factory = level->value();
@@ -165,8 +161,8 @@ TEST(Program, PresetRoundTripAndModeRecallAgainstTheSimulatedProcessor) {
 
   // Loading "venue" while connected uploads it: the device and the page agree.
   window.RzBmpButton119Click();
-  EXPECT_NE(link.LinkState, LinkConnected);  // the upload runs
-  ASSERT_TRUE(QTest::qWaitFor([&] { return link.LinkState == LinkConnected; }, 30000));
+  EXPECT_NE(link->LinkState, LinkConnected);  // the upload runs
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->LinkState == LinkConnected; }, 30000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return level->value() == factory; }, 10000));
   ParamStore file;
   ASSERT_TRUE(LoadPreset(window.PresetBaseDirectory(), QStringLiteral("venue"), file).ok());
@@ -184,7 +180,7 @@ TEST(Program, PresetRoundTripAndModeRecallAgainstTheSimulatedProcessor) {
   window.findChild<QComboBox*>(QStringLiteral("SysModeBox"))->setCurrentIndex(0);
   window.RzBmpButton121Click(window.findChild<PictureButton*>(QStringLiteral("RzBmpButton121")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return level->value() == factory; }, 30000));
-  EXPECT_EQ(link.Params().ParamImage.Get(ChannelMain, 0), factory);
+  EXPECT_EQ(link->Params().ParamImage.Get(ChannelMain, 0), factory);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 
