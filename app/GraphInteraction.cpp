@@ -57,6 +57,15 @@ EditBox* TForm1::MarkerBandEdit(int marker, int field) const {
   return edit && edit->isEnabled() ? edit : nullptr;
 }
 
+MarkerDrag TForm1::MarkerPlace(const QWidget* marker) const {
+  return {binding_->PageSelector & 0xFF,
+          EqEditable(),
+          drag_.marker,
+          marker->x(),
+          marker->y(),
+          marker->height()};
+}
+
 void TForm1::SelectMarkerBandEdit(int marker, int field) {
   if (EditBox* edit = MarkerBandEdit(marker, field)) binding_->EditBoxClick(edit);
 }
@@ -90,13 +99,7 @@ void TForm1::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at
     drag_.sentGainIndex =
         static_cast<float>(Params().ParamImage.Get(ChannelOf(freq), IndexOf(freq) + 1));
   } else {
-    const MarkerDrag place{binding_->PageSelector & 0xFF,
-                           editable,
-                           drag_.marker,
-                           marker->x(),
-                           marker->y(),
-                           marker->height()};
-    const MarkerDragResult still = PositionDrag(place, 0, 0, graph_->Axis());
+    const MarkerDragResult still = PositionDrag(MarkerPlace(marker), 0, 0, graph_->Axis());
     drag_.sentFreqIndex = still.freqIndex;
     drag_.sentGainIndex = still.gainIndex;
   }
@@ -132,14 +135,8 @@ void TForm1::MarkerMouseMove(QWidget* marker, QPoint at) {
     return;
   }
 
-  const MarkerDrag place{binding_->PageSelector & 0xFF,
-                         EqEditable(),
-                         drag_.marker,
-                         marker->x(),
-                         marker->y(),
-                         marker->height()};
   const MarkerDragResult moved =
-      PositionDrag(place, at.x() - drag_.grabX, at.y() - drag_.grabY, graph_->Axis());
+      PositionDrag(MarkerPlace(marker), at.x() - drag_.grabX, at.y() - drag_.grabY, graph_->Axis());
   if (moved.ignored) return;
   marker->move(moved.left, moved.top);
   drag_.dragFreq = moved.dragFreq;

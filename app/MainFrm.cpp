@@ -521,11 +521,15 @@ void TForm1::PlaceGraphPanel() {
   if (image->size() == innerSize) return;
   image->setGeometry(QRect(QPoint(0, 0), innerSize));
   graph_->ImageResized();
+  RedrawEqGraph(FullRedrawBand, binding_->PageSelector >> 8);
+  RedrawSelectedBand();
+}
+
+void TForm1::RedrawSelectedBand() {
   const int page = binding_->PageSelector & 0xFF;
-  if (page < 0 || page >= SystemPage) return;
-  const int channel = binding_->PageSelector >> 8;
-  RedrawEqGraph(FullRedrawBand, channel);
-  RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)], channel);
+  if (page < 0 || page >= EqGroupCount) return;
+  RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)],
+                binding_->PageSelector >> 8);
 }
 
 // --- What the link object asks of the window -------------------------------

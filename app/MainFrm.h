@@ -200,9 +200,15 @@ class TForm1 : public QWidget, public LinkWindow {
   // frequency, 1 gain, 2 Q), when it is an enabled edit box.
   EditBox* MarkerBandEdit(int marker, int field) const;
   void SelectMarkerBandEdit(int marker, int field);
+  // The held marker where it stands now, with the page's rules.
+  MarkerDrag MarkerPlace(const QWidget* marker) const;
   void StepMarkerQ(int step);
   void ApplySlotValue(const SlotControlRef& ref, double value, bool send);
   void RebindEqPass(int channel);
+  // The page's selected band with its readout; nothing on the system page.
+  void RedrawSelectedBand();
+  // Saving modes and the music input gain follow the access level.
+  void ShowAccessLevel();
   // The Q slot in use of the band selected on the page on show; 0 on a page
   // without bands.
   int SelectedBandAddress() const;

@@ -91,17 +91,11 @@ void TForm1::RefreshAllControls(int target) {
     if (pageChannel < EqChannelCount) RebindEqPass(pageChannel);
 
     if (auto* group = Child<QWidget>("SysUserMangerGrop")) group->setEnabled(false);
-    const bool manager = store.ParamImage.Get(ChannelSystem, IndexOf(AddrAccessLevel)) != 0;
-    if (auto* group = Child<QWidget>("SignRzGroup")) group->setEnabled(manager);
-    if (auto* save = Child<QWidget>("RzBmpButton138")) save->setEnabled(manager);
+    ShowAccessLevel();
 
     if (auto* modes = Child<QComboBox>("SysModeBox")) {
       const int mode = store.ChannelBlock.Get(ChannelSystem, 2);
-      modes->clear();
-      for (int i = 0; i < ModeCount; ++i) {
-        modes->addItem(QStringLiteral("%1-").arg(i + 1) +
-                       QString::fromStdString(store.ModeNames[static_cast<std::size_t>(i)]));
-      }
+      RebuildModeList();
       modes->setCurrentIndex(mode >= 0 && mode < ModeCount ? mode : -1);
       SysModeBoxChange();
     }
@@ -116,10 +110,7 @@ void TForm1::RefreshAllControls(int target) {
   }
   // The full redraw, then the page's selected band for its readout.
   RedrawEqGraph(FullRedrawBand, binding.PageSelector >> 8);
-  const int page = binding.PageSelector & 0xFF;
-  if (page < EqGroupCount) {
-    RedrawEqGraph(binding.SelectedBand[static_cast<std::size_t>(page)], binding.PageSelector >> 8);
-  }
+  RedrawSelectedBand();
   link_->SetSuppress(0);
   if (auto* label = Child<QLabel>("CurrentModeLabel")) {
     const int mode = store.ChannelBlock.Get(ChannelSystem, 2);

@@ -51,10 +51,6 @@ constexpr const char* VolumeBars[3][3] = {
     {"SysEffNormalVolBar", "SysEffStartVolBar", "SysEffMaxVolBar"},
 };
 
-QString PaneNameOf(const QString& barName) {
-  return barName.left(barName.size() - 3) + QStringLiteral("Pane");
-}
-
 // The last position the volume handler took from a bar, kept by its pane.
 const char* const LastHandledPosition = "aecLastHandledPosition";
 
@@ -81,9 +77,7 @@ void TForm1::SingModeBtnClick(PictureButton* button) {
   link_->WriteParam(AddrSingDance, dance);
   Params().DanceMode = static_cast<std::uint8_t>(dance);
   RefreshAllControls(20);
-  const int page = binding_->PageSelector & 0xFF;
-  RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(std::min(page, EqGroupCount - 1))],
-                binding_->PageSelector >> 8);
+  RedrawSelectedBand();
 }
 
 void TForm1::MicABtnClick(PictureButton* button) {
@@ -91,9 +85,7 @@ void TForm1::MicABtnClick(PictureButton* button) {
   Params().MicBSelected = static_cast<std::uint8_t>(groupB);
   SetGraphColours(binding_->PageSelector & 0xFF);
   RefreshAllControls(ChannelMicA);
-  const int page = binding_->PageSelector & 0xFF;
-  RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(std::min(page, EqGroupCount - 1))],
-                binding_->PageSelector >> 8);
+  RedrawSelectedBand();
 }
 
 void TForm1::SysMusInputLevelClick(PictureButton* button) {
@@ -124,12 +116,16 @@ void TForm1::SysMusInputLevelClick(PictureButton* button) {
   }
   link_->WriteParam(group->address, value);
 
-  const bool manager = Params().ParamImage.Get(ChannelSystem, IndexOf(AddrAccessLevel)) != 0;
-  if (auto* gain = Child<QWidget>("SignRzGroup")) gain->setEnabled(manager);
-  if (auto* save = Child<QWidget>("RzBmpButton138")) save->setEnabled(manager);
+  ShowAccessLevel();
   if (group->address >= 0x0500 && group->address <= 0x08FF) {
     RedrawEqGraph(FullRedrawBand, binding_->PageSelector >> 8);
   }
+}
+
+void TForm1::ShowAccessLevel() {
+  const bool manager = Params().ParamImage.Get(ChannelSystem, IndexOf(AddrAccessLevel)) != 0;
+  if (auto* gain = Child<QWidget>("SignRzGroup")) gain->setEnabled(manager);
+  if (auto* save = Child<QWidget>("RzBmpButton138")) save->setEnabled(manager);
 }
 
 void TForm1::SubMusHPTypeChange(QComboBox* list) {
@@ -174,7 +170,7 @@ void TForm1::SysMusNormalVolBarChange(TrackBar* bar) {
   if (group < 0) return;
   for (int r = 0; r < 3; ++r)
     bars[static_cast<std::size_t>(r)] = Child<TrackBar>(VolumeBars[group][r]);
-  QWidget* pane = findChild<QWidget*>(PaneNameOf(bar->objectName()));
+  QWidget* pane = binding_->Display(static_cast<ParamAddress>(Tag(bar)));
   const int previous = pane ? pane->property(LastHandledPosition).toInt() : 0;
   // The current volume climbs one step per change; lowering is immediate.
   if (role == 0 && bar->value() > previous && !link_->SendSuppressed()) {
@@ -190,11 +186,7 @@ void TForm1::EqResetBtnClick() {
   int channel = binding_->PageSelector >> 8;
   if (channel == ChannelMicA && Params().MicBSelected != 0) channel = ChannelMicB;
   ResetEq(channel);
-  const int page = binding_->PageSelector & 0xFF;
-  if (page < EqGroupCount) {
-    RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)],
-                  binding_->PageSelector >> 8);
-  }
+  RedrawSelectedBand();
 }
 
 void TForm1::EqPassBtnClick() {
@@ -233,7 +225,7 @@ void TForm1::ConnectSwitches() {
       if (auto* bar = Child<TrackBar>(name)) {
         // The pane starts from the bar's own position: an upward move before
         // the first download climbs from there, not from 0.
-        if (QWidget* pane = findChild<QWidget*>(PaneNameOf(bar->objectName()))) {
+        if (QWidget* pane = binding_->Display(static_cast<ParamAddress>(Tag(bar)))) {
           pane->setProperty(LastHandledPosition, bar->value());
         }
         connect(bar, &QSlider::valueChanged, this,
