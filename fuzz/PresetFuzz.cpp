@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 0; k < aec::ChannelBlockTable::ColumnCount; ++k) {
       const auto found = expected.find({c, k});
       const std::int32_t want = found != expected.end() ? found->second : before.Get(c, k);
-      if (block.Get(c, k) != want) Fail("applying did not give the named cells their last value and keep the rest");
+      if (block.Get(c, k) != want)
+        Fail("applying did not give the named cells their last value and keep the rest");
     }
   }
   return 0;
