@@ -12,6 +12,7 @@
 #include "MainFrm.h"
 #include "ProgramArgs.h"
 #include "QtSerialPort.h"
+#include "SimArgs.h"
 #include "SimPty.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<aec::SimPty> simulated;
   QString simulatedPort;
   if (args->demo) {
-    simulated = std::make_unique<aec::SimPty>();
+    simulated = std::make_unique<aec::SimPty>(aec::SimArgs::DefaultOptions());
     if (simulated->Start(&error)) {
       simulatedPort = QString::fromStdString(simulated->SlavePath());
     } else {

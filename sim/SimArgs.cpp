@@ -64,6 +64,18 @@ SimArgs ParseSimArgs(const std::vector<std::string_view>& args) {
       o.faults.splitChunkBytes = SplitChunkOption;
     } else if (arg == "--merge") {
       o.faults.mergeReplies = true;
+    } else if (arg == "--no-line") {
+      o.line.baud = 0;
+    } else if (arg == "--baud") {
+      const auto v = value();
+      const auto n = v ? ParseNumber<int>(*v) : std::nullopt;
+      if (!n || *n < 300 || *n > 4000000) return error("--baud needs a rate 300 to 4000000");
+      o.line.baud = *n;
+    } else if (arg == "--processing-ms") {
+      const auto v = value();
+      const auto n = v ? ParseNumber<int>(*v) : std::nullopt;
+      if (!n || *n < 0 || *n > 1000) return error("--processing-ms needs 0 to 1000");
+      o.line.processingUs = *n * 1000;
     } else if (arg == "--ack-aa") {
       o.ackByte = AckReadyAlt;
     } else if (arg == "--reply-a0") {
@@ -123,6 +135,9 @@ std::string SimUsage(std::string_view program) {
       "                      mode instead of the factory settings\n"
       "  --system-password D six-digit system password (default 123456)\n"
       "  --keylock-password D four-digit keypad-lock password (default 1234)\n"
+      "  --baud N            pace the line at N baud (default 57600, 10 bits a byte)\n"
+      "  --processing-ms N   time the device takes per frame (default 2)\n"
+      "  --no-line           answer at once, without the line's pace\n"
       "  --ack-aa            acknowledge with FE AA instead of FE BB\n"
       "  --reply-a0          send reply frames with command A0 instead of A7\n"
       "  --help              show this text\n";

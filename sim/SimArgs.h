@@ -10,9 +10,17 @@
 namespace aec {
 
 struct SimArgs {
+  // What the program serves without options: the factory state on a line at
+  // the device's own pace.
+  static SimOptions DefaultOptions() {
+    SimOptions options;
+    options.line = DeviceLine();
+    return options;
+  }
+
   enum class Outcome { Run, Help, Error };
   Outcome outcome = Outcome::Run;
-  SimOptions options;
+  SimOptions options = DefaultOptions();
   std::string error;  // what was wrong, for Outcome::Error
 };
 

@@ -36,6 +36,33 @@ struct SimFaults {
   bool operator==(const SimFaults&) const = default;
 };
 
+// The pace of a real serial line (pty only). The host's bytes take their
+// time to arrive, each frame takes processingUs to handle, and the answer's
+// bytes reach the host once they have crossed the line, one after another.
+// Off (baud 0) by default so tests run at memory speed; aec-device-sim and
+// the demo switch it on.
+struct SimLine {
+  constexpr SimLine() = default;
+  constexpr SimLine(int baudRate, int frameProcessingUs)
+      : baud(baudRate), processingUs(frameProcessingUs) {}
+
+  int baud = 0;             // 10 bits per byte (8N1); 0: no line emulation
+  int processingUs = 2000;  // per frame, before the answer starts
+
+  bool Emulated() const { return baud > 0; }
+  // Microseconds `bytes` bytes take on the line.
+  long long TransferUs(std::size_t bytes) const {
+    return Emulated() ? static_cast<long long>(bytes) * 10 * 1000000 / baud : 0;
+  }
+  bool operator==(const SimLine&) const = default;
+};
+
+// The processor's own line: 57600 baud, 2 ms per frame.
+inline constexpr int DeviceBaud = 57600;
+inline SimLine DeviceLine() {
+  return SimLine{DeviceBaud, 2000};
+}
+
 struct SimOptions {
   SimFaults faults;
   // Seeds the fault dice, and the memory content when randomState is set.
@@ -59,6 +86,8 @@ struct SimOptions {
   bool acceptBadChecksum = false;
   // The frame log keeps at most this many frames (the oldest go first).
   std::size_t frameLogLimit = 100000;
+  // The line's pace; off unless switched on.
+  SimLine line{};
 
   bool operator==(const SimOptions&) const = default;
 };

@@ -140,14 +140,33 @@ bool SimPty::WaitFor(const std::function<bool(const SimLog&)>& done, millisecond
 
 void SimPty::FeedHost(const Bytes& input) {
   std::vector<SimChunk> chunks;
+  SimLine line;
+  std::size_t frames = 0;
   {
     std::lock_guard lock(mutex_);
+    const std::size_t before = processor_.Log().framesReceived;
     chunks = processor_.Feed(input);
+    frames = processor_.Log().framesReceived - before;
+    line = processor_.Options().line;
   }
   fed_.notify_all();
   // Each chunk waits its delay after the one before it, so order is kept.
   Clock::time_point at = Clock::now();
   if (!outbox_.empty()) at = std::max(at, outbox_.back().due);
+  if (line.Emulated()) {
+    // The burst has just crossed the line (it was read at once off the pty),
+    // then each frame in it is handled; answers leave one after another.
+    using std::chrono::microseconds;
+    at += microseconds(line.TransferUs(input.size()) +
+                       static_cast<long long>(frames) * line.processingUs);
+    for (SimChunk& chunk : chunks) {
+      const Clock::time_point start = std::max(at + milliseconds(chunk.delayMs), lineFreeAt_);
+      at = start + microseconds(line.TransferUs(chunk.bytes.size()));
+      lineFreeAt_ = at;
+      outbox_.push_back(Pending{at, std::move(chunk.bytes)});
+    }
+    return;
+  }
   for (SimChunk& chunk : chunks) {
     at += milliseconds(chunk.delayMs);
     outbox_.push_back(Pending{at, std::move(chunk.bytes)});

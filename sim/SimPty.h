@@ -91,6 +91,8 @@ class SimPty {
   std::deque<Pending> outbox_;
   Bytes inbox_;
   Clock::time_point inboxDue_{};
+  // When the device-to-host direction of an emulated line is free again.
+  Clock::time_point lineFreeAt_{};
 };
 
 }  // namespace aec

@@ -9,10 +9,21 @@ SimArgs Parse(std::initializer_list<std::string_view> args) {
   return ParseSimArgs(std::vector<std::string_view>(args));
 }
 
-TEST(SimArgsTest, NoOptionsRunsAHealthyDevice) {
+TEST(SimArgsTest, NoOptionsRunsAHealthyDeviceAtTheLinesPace) {
   const SimArgs a = Parse({});
   EXPECT_EQ(a.outcome, SimArgs::Outcome::Run);
-  EXPECT_EQ(a.options, SimOptions{});
+  SimOptions expected;
+  expected.line = SimLine{57600, 2000};
+  EXPECT_EQ(a.options, expected);
+}
+
+TEST(SimArgsTest, LineOptionsSetThePaceOrSwitchItOff) {
+  const SimArgs paced = Parse({"--baud", "9600", "--processing-ms", "5"});
+  ASSERT_EQ(paced.outcome, SimArgs::Outcome::Run) << paced.error;
+  EXPECT_EQ(paced.options.line, (SimLine{9600, 5000}));
+  const SimArgs instant = Parse({"--no-line"});
+  ASSERT_EQ(instant.outcome, SimArgs::Outcome::Run) << instant.error;
+  EXPECT_FALSE(instant.options.line.Emulated());
 }
 
 TEST(SimArgsTest, EachOptionSwitchesItsFault) {
@@ -75,6 +86,11 @@ TEST(SimArgsTest, BadOptionsAreErrors) {
       {"--seed", "12abc"},
       {"--silent-after", "-2"},
       {"--delay", "1-70000"},
+      {"--baud"},
+      {"--baud", "0"},
+      {"--baud", "fast"},
+      {"--processing-ms", "-1"},
+      {"--processing-ms", "2000"},
       {"--random-state"},
       {"--random-state", "x"},
       {"--system-password", "12345"},

@@ -95,6 +95,24 @@ TEST(SimPtyTest, SplitAndDelayedMusicChannelArrivesWhole) {
   EXPECT_EQ(line.Receive(expected.size()), expected);
 }
 
+// Only a lower bound is checked: a slow machine makes the answer later still.
+TEST(SimPtyTest, AnEmulatedLineTakesItsTimeForEveryByte) {
+  SimOptions options;
+  options.line = SimLine{9600, 5000};
+  SimPty pty(options);
+  ASSERT_TRUE(pty.Start());
+  const Bytes request = BuildValueFrame(CmdRead, AddrChannelRequest, 0);
+  const std::size_t replySize = 2 * ChannelUploadValueCount(0) + FrameOverhead;
+  Line line(pty.SlavePath());
+  const auto sent = Clock::now();
+  ASSERT_TRUE(line.Send(request));
+  ASSERT_EQ(line.Receive(replySize).size(), replySize);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent);
+  const long long leastUs =
+      static_cast<long long>(request.size() + replySize) * 10 * 1000000 / 9600 + 5000;
+  EXPECT_GE(took.count(), leastUs);
+}
+
 TEST(SimPtyTest, WritesOverThePtyShowInTheSnapshot) {
   SimPty pty;
   ASSERT_TRUE(pty.Start());
