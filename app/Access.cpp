@@ -115,7 +115,7 @@ void UserAccess::RzBmpButton118Click() {
     if (showMessage_) showMessage_(QStringLiteral("密码错误!"));
     return;
   }
-  if (link->LinkState != LinkConnected) return;
+  if (!link->IsConnected()) return;
   if (levels_) levels_->setEnabled(true);
   link->SendTextCommand(AddrSystemPassword, typed.toStdString());
 }
@@ -125,8 +125,7 @@ void UserAccess::ChangePassword(const PasswordSet& set) {
   if (!link || !set.old || !set.fresh || !set.confirm) return;
   std::string& stored = link->Params().*set.stored;
   const QString current = QString::fromStdString(stored);
-  if (set.old->text() != current || current.size() != set.length ||
-      link->LinkState != LinkConnected) {
+  if (set.old->text() != current || current.size() != set.length || !link->IsConnected()) {
     return;
   }
   set.fresh->setEnabled(true);

@@ -36,23 +36,23 @@ TrackBar* ControlFactory::Bar(QWidget* parent, const QString& name, Qt::Orientat
   return bar;
 }
 
-ValuePane* ControlFactory::Pane(QWidget* parent, const QString& name, const QString& text, int role,
-                                QRect place) {
+ValuePane* ControlFactory::Pane(QWidget* parent, const QString& name, const QString& text,
+                                std::optional<ControlRole> role, QRect place) {
   auto* pane = new ValuePane(parent);
   pane->setObjectName(name);
   pane->setText(text);
   pane->setGeometry(place);
-  if (role >= 0) SetHint(pane, QString::number(role));
+  if (role) SetRole(pane, *role);
   return pane;
 }
 
-EditBox* ControlFactory::Edit(QWidget* parent, const QString& name, const QString& text, int role,
-                              QRect place) {
+EditBox* ControlFactory::Edit(QWidget* parent, const QString& name, const QString& text,
+                              std::optional<ControlRole> role, QRect place) {
   auto* edit = new EditBox(parent);
   edit->setObjectName(name);
   edit->setText(text);
   edit->setGeometry(place);
-  if (role >= 0) SetHint(edit, QString::number(role));
+  if (role) SetRole(edit, *role);
   return edit;
 }
 
@@ -65,13 +65,13 @@ SpinButtons* ControlFactory::Spin(QWidget* parent, const QString& name, Qt::Orie
 }
 
 QComboBox* ControlFactory::List(QWidget* parent, const QString& name, const QStringList& items,
-                                int current, QRect place, int role) {
+                                int current, QRect place, std::optional<ControlRole> role) {
   auto* list = new QComboBox(parent);
   list->setObjectName(name);
   list->addItems(items);
   list->setCurrentIndex(current);
   list->setGeometry(place);
-  if (role >= 0) SetHint(list, QString::number(role));
+  if (role) SetRole(list, *role);
   return list;
 }
 
@@ -110,7 +110,7 @@ PictureButton* ControlFactory::OnOff(QWidget* parent, const QString& name, const
 PictureButton* ControlFactory::Toggle(QWidget* parent, const QString& name, const QString& caption,
                                       QRect place) {
   PictureButton* button = OnOff(parent, name, caption, place, ButtonKind::TwoState);
-  SetHint(button, QStringLiteral("0"));
+  SetButtonOn(button, false);
   return button;
 }
 
@@ -139,7 +139,7 @@ PictureButton* ControlFactory::Radio(QWidget* parent, const QString& name, int i
   button->SetPicture(PictureButton::LookDisabled, kit_.RadioMark(aec::Radio::OffInactive));
   button->SetPicture(PictureButton::LookStayDown, kit_.RadioMark(aec::Radio::OnInactive));
   button->SetPicture(PictureButton::LookHot, kit_.RadioMark(aec::Radio::OffInactive));
-  SetHint(button, QString::number(index));
+  SetRadioIndex(button, index);
   if (!caption.isEmpty()) {
     Label(parent, caption, QRect(place.x() + 16, place.y() - 3, captionWidth, 19));
   }
@@ -156,7 +156,7 @@ PictureButton* ControlFactory::Sign(QWidget* parent, const QString& name, QPoint
   QFont bold = button->font();
   bold.setBold(true);
   button->setFont(bold);
-  SetHint(button, QStringLiteral("1"));
+  SetButtonOn(button, true);
   return button;
 }
 

@@ -9,7 +9,7 @@
 namespace aec {
 
 void TForm1::RzBmpButton121Click(PictureButton* button) {
-  auto* modes = Child<QComboBox>("SysModeBox");
+  auto* modes = qobject_cast<QComboBox*>(binding_->Main(AddrCurrentMode));
   if (!button || !modes) return;
   const int i = modes->currentIndex();
   if (i < 0) return;  // an empty list names no mode

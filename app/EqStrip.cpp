@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include "ControlFactory.h"
-#include "Stamp.h"
 
 namespace aec {
 
@@ -24,54 +23,90 @@ constexpr int ListTop = 180;
 constexpr int EditWidth = 53;
 constexpr int EditHeight = 19;
 
-void BuildBandColumn(ControlFactory& make, QWidget* parent, const EqStripNames& strip, int band1,
-                     int x) {
-  const EqBandNames names = BandNames(strip, band1);
+// Names of one band's controls.
+struct BandNames {
+  QString modeBox, freEdit, gainEdit, qEdit, gainBar, typePictures[3];
+  QString freSpin, gainSpin, qSpin, pointLabel;
+};
+
+BandNames NamesOf(const EqStripSpec& strip, int band1) {
+  const QString p = QString::fromLatin1(strip.prefix);
+  const QString s = QString::fromLatin1(strip.spinPrefix);
+  const QString n = QString::number(band1);
+  return {p + "ModeBox" + n,      p + "FreEdit" + n,
+          p + "GainEdit" + n,     p + "QEdit" + n,
+          p + "EQGainBar" + n,    {p + "PEQBtn" + n, p + "LSQBtn" + n, p + "HSQBtn" + n},
+          s + "FreUpDownBtn" + n, s + "GainUpDownBtn" + n,
+          s + "QUpDownBtn" + n,   QString::fromLatin1(strip.labelPrefix) + "EQPointLabel" + n};
+}
+
+void BuildBandColumn(ControlFactory& make, Binding& binding, QWidget* parent,
+                     const EqStripSpec& strip, int band, int x) {
+  const BandNames names = NamesOf(strip, band + 1);
+  const int channel = strip.Channel();
+  const auto slot = [&](int field) {
+    return MakeAddress(channel, EqFieldIndex(channel, band, field));
+  };
+
   auto* number = new ClickLabel(parent);
   number->setObjectName(names.pointLabel);
-  number->setText(QString::number(band1));
+  number->setText(QString::number(band + 1));
   number->setAlignment(Qt::AlignCenter);
   number->setGeometry(x + 20, NumberTop, 32, 16);
+  binding.RegisterPointLabel(strip.group, band, number);
 
-  make.Bar(parent, names.gainBar, Qt::Vertical, 180, 180, QRect(x + 4, BarTop, 22, BarHeight));
+  binding.Register(
+      make.Bar(parent, names.gainBar, Qt::Vertical, 180, 180, QRect(x + 4, BarTop, 22, BarHeight)),
+      slot(EqFieldGain), SlotMember::Extra0);
 
-  const QString pictureNames[3] = {names.peqBtn, names.lsqBtn, names.hsqBtn};
   for (int type = 0; type < 3; ++type) {
     auto* picture = new PictureBox(parent);
-    picture->setObjectName(pictureNames[type]);
+    picture->setObjectName(names.typePictures[type]);
     picture->setGeometry(
         QRect(QPoint(x + 30, PictureTop + type * PictureStep), PictureKit::EqTypeSize));
     picture->SetPicture(make.Kit().EqType(type, type == 0));
     picture->setCursor(Qt::PointingHandCursor);
+    binding.Register(picture, slot(EqFieldType), ExtraMember(type));
   }
 
+  // Each box with its spin buttons at its field's slot.
   struct EditRow {
     const QString& edit;
     const QString& spin;
     const char* text;
-    int role;
+    ControlRole role;
     int top;
+    int field;
   };
-  const EditRow rows[3] = {{names.gainEdit, names.gainSpin, "-24.0dB", RoleGain, GainTop},
-                           {names.freEdit, names.freSpin, "20000.0", RoleFrequency, FreqTop},
-                           {names.qEdit, names.qSpin, "128.00", RoleQ, QTop}};
+  const EditRow rows[3] = {
+      {names.gainEdit, names.gainSpin, "-24.0dB", ControlRole::Gain, GainTop, EqFieldGain},
+      {names.freEdit, names.freSpin, "20000.0", ControlRole::Frequency, FreqTop, EqFieldFreq},
+      {names.qEdit, names.qSpin, "128.00", ControlRole::Q, QTop, EqFieldQ}};
   for (const EditRow& row : rows) {
-    make.Edit(parent, row.edit, QString::fromLatin1(row.text), row.role,
-              QRect(x + 2, row.top, EditWidth, EditHeight));
-    make.Spin(parent, row.spin, Qt::Vertical,
-              QRect(x + 2 + EditWidth + 1, row.top, 13, EditHeight));
+    EditBox* edit = make.Edit(parent, row.edit, QString::fromLatin1(row.text), row.role,
+                              QRect(x + 2, row.top, EditWidth, EditHeight));
+    SpinButtons* spin = make.Spin(parent, row.spin, Qt::Vertical,
+                                  QRect(x + 2 + EditWidth + 1, row.top, 13, EditHeight));
+    binding.Register(edit, slot(row.field), SlotMember::Main);
+    binding.Register(spin, slot(row.field), SlotMember::Spin);
+    if (row.field == EqFieldQ) {
+      // One Q box for both Q slots: the one in effect follows the band's type.
+      binding.Register(edit, slot(EqFieldQAlt), SlotMember::Main);
+      binding.Register(spin, slot(EqFieldQAlt), SlotMember::Spin);
+    }
   }
-  make.List(parent, names.modeBox, {"PEQ", "LSEQ", "HSEQ"}, 0,
-            QRect(x + 2, ListTop, EditWidth + 14, 20), RoleTypeList);
+  binding.Register(make.List(parent, names.modeBox, {"PEQ", "LSEQ", "HSEQ"}, 0,
+                             QRect(x + 2, ListTop, EditWidth + 14, 20), ControlRole::TypeList),
+                   slot(EqFieldType), SlotMember::Main);
 }
 
 }  // namespace
 
-QWidget* BuildEqStrip(ControlFactory& make, QWidget* page, const EqStripNames& strip,
-                      int visibleBands, QPoint origin) {
+TrackBar* BuildEqStrip(ControlFactory& make, Binding& binding, QWidget* page,
+                       const EqStripSpec& strip, int visibleBands, QPoint origin) {
   const int x0 = origin.x();
   const int y0 = origin.y();
-  QLabel* title = make.Label(page, QStringLiteral("%1段EQ").arg(strip.bands),
+  QLabel* title = make.Label(page, QStringLiteral("%1段EQ").arg(strip.Bands()),
                              QRect(x0, y0 + NumberTop, EqRowLabelWidth, 16));
   QFont bold = title->font();
   bold.setBold(true);
@@ -93,14 +128,14 @@ QWidget* BuildEqStrip(ControlFactory& make, QWidget* page, const EqStripNames& s
   box->setObjectName(QString::fromLatin1(strip.prefix) + QStringLiteral("ScrollBox"));
   box->setGeometry(x0 + EqRowLabelWidth, y0, visibleBands * BandColumnWidth, EqStripHeight);
   auto* columns = new QWidget(box);
-  columns->setGeometry(0, 0, strip.bands * BandColumnWidth, EqStripHeight);
-  for (int band = 0; band < strip.bands; ++band) {
-    BuildBandColumn(make, columns, strip, band + 1, band * BandColumnWidth);
+  columns->setGeometry(0, 0, strip.Bands() * BandColumnWidth, EqStripHeight);
+  for (int band = 0; band < strip.Bands(); ++band) {
+    BuildBandColumn(make, binding, columns, strip, band, band * BandColumnWidth);
   }
-  if (strip.bands <= visibleBands) return nullptr;
+  if (strip.Bands() <= visibleBands) return nullptr;
 
   TrackBar* scroll = make.Bar(
-      page, QStringLiteral("MicPanScrollBar"), Qt::Horizontal, strip.bands - visibleBands, 0,
+      page, QStringLiteral("MicPanScrollBar"), Qt::Horizontal, strip.Bands() - visibleBands, 0,
       QRect(x0 + EqRowLabelWidth, y0 + EqStripHeight + 4, visibleBands * BandColumnWidth, 18));
   QObject::connect(scroll, &QSlider::valueChanged, columns,
                    [columns](int position) { columns->move(-BandColumnWidth * position, 0); });

@@ -45,25 +45,23 @@ int FilterReadoutSlot(int marker, int channel) {
 }  // namespace
 
 EditBox* TForm1::MarkerBandEdit(int marker, int field) const {
-  const int page = binding_->PageSelector & 0xFF;
+  const int page = binding_->ShownPage();
   if (!IsBandMarker(marker) || page >= EqGroupCount) return nullptr;
   const QLabel* label =
       binding_->EqPointLabels[static_cast<std::size_t>(page)][static_cast<std::size_t>(marker)];
   if (!label) return nullptr;
   const int band = label->text().toInt();
-  const int address = Tag(label) * 256 + (band - 1) * EqFieldCount + HintNumber(label) + field;
+  const BandLabelOrigin origin = BandLabelOriginOf(label);
+  const int address =
+      origin.channel * 256 + (band - 1) * EqFieldCount + origin.firstFrequencySlot + field;
   if (address < 0 || address > 0xFFFF) return nullptr;
   auto* edit = qobject_cast<EditBox*>(binding_->Main(static_cast<ParamAddress>(address)));
   return edit && edit->isEnabled() ? edit : nullptr;
 }
 
 MarkerDrag TForm1::MarkerPlace(const QWidget* marker) const {
-  return {binding_->PageSelector & 0xFF,
-          EqEditable(),
-          drag_.marker,
-          marker->x(),
-          marker->y(),
-          marker->height()};
+  const int page = binding_->ShownPage();
+  return {page, EqEditable(), drag_.marker, marker->x(), marker->y(), marker->height()};
 }
 
 void TForm1::SelectMarkerBandEdit(int marker, int field) {
@@ -84,10 +82,10 @@ void TForm1::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at
   drag_.dragging = true;
   const int tag = Tag(marker);
   drag_.marker = tag >= 0 && tag < MarkerCount ? tag : NoMarker;
-  if (drag_.marker == NoMarker || WindowReady == 0) return;
+  if (drag_.marker == NoMarker || !WindowReady) return;
   drag_.qAdjust = false;
   const bool editable = EqEditable();
-  const int channel = binding_->PageSelector >> 8;
+  const int channel = binding_->ShownChannel();
 
   // What the marker stands for now: moves that reach the same indexes send
   // nothing, moves that leave them send, whatever another drag sent before.
@@ -119,7 +117,7 @@ void TForm1::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at
 }
 
 void TForm1::MarkerMouseMove(QWidget* marker, QPoint at) {
-  if (!drag_.dragging || WindowReady == 0 || drag_.marker < 0) return;
+  if (!drag_.dragging || !WindowReady || drag_.marker < 0) return;
   if (drag_.qAdjust) {
     if (!IsBandMarker(drag_.marker)) return;
     if (at.x() > drag_.grabX) {
@@ -250,9 +248,8 @@ void TForm1::ConnectGraphEvents() {
   for (int m = 0; m < MarkerCount; ++m) {
     if (QWidget* marker = graph_->Marker(m)) marker->installEventFilter(this);
   }
-  for (const char* name : {"Image1", "EQlabel"}) {
-    if (auto* widget = Child<QWidget>(name)) widget->installEventFilter(this);
-  }
+  graph_->installEventFilter(this);
+  graph_->Readout()->installEventFilter(this);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
@@ -271,13 +268,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return false;
 
-  const QString& name = widget->objectName();
-  if (name == QLatin1String("Image1")) {
+  if (widget == graph_) {
     if (type == QEvent::MouseMove) GraphImageMouseMove(at, mouse->buttons());
     if (type == QEvent::MouseButtonRelease) GraphImageMouseRelease(mouse->button());
     return false;
   }
-  if (name == QLatin1String("EQlabel")) {
+  if (widget == graph_->Readout()) {
     if (type == QEvent::MouseButtonRelease) ReadoutMouseRelease();
     return false;
   }

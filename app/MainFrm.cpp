@@ -166,8 +166,10 @@ void TForm1::BuildPageStrip(QWidget* root) {
   const struct {
     const char* caption;
     const char* name;
-  } groups[3] = {
-      {"音乐", "SysMusNormalVol"}, {"话筒", "SysMicNormalVol"}, {"效果", "SysEffNormalVol"}};
+    ParamAddress address;
+  } groups[3] = {{"音乐", "SysMusNormalVol", AddrMusicVolume},
+                 {"话筒", "SysMicNormalVol", AddrMicVolume},
+                 {"效果", "SysEffNormalVol", AddrEffectVolume}};
   for (int i = 0; i < 3; ++i) {
     const int x = 4 + 143 * i;
     const QString base = QString::fromLatin1(groups[i].name);
@@ -175,8 +177,11 @@ void TForm1::BuildPageStrip(QWidget* root) {
                 Qt::AlignRight | Qt::AlignVCenter);
     TrackBar* bar = make_.Bar(volumes, base + "Bar", Qt::Horizontal, 84, 10,
                               QRect(x + 32, 3, 70, 20), ThumbStyle::System);
-    SetHint(bar, QStringLiteral("0"));
-    make_.Pane(volumes, base + "Pane", QStringLiteral("10"), 0, QRect(x + 106, 3, 32, 20));
+    SetVolumeRole(bar, VolumeRole::Normal);
+    binding_->Register(bar, groups[i].address, SlotMember::Main);
+    binding_->Register(make_.Pane(volumes, base + "Pane", QStringLiteral("10"), ControlRole::None,
+                                  QRect(x + 106, 3, 32, 20)),
+                       groups[i].address, SlotMember::Display);
   }
 }
 
@@ -216,65 +221,14 @@ void TForm1::BuildGraphPanel(QWidget* root) {
 
   auto* inner = new QWidget(panel);
   inner->setObjectName(QStringLiteral("AdvPanel2"));
-  const int innerWidth = GraphInnerDesign.width();
-  const int innerHeight = GraphInnerDesign.height();
   inner->setGeometry(GraphInnerDesign);
-  auto* image = new PictureBox(inner);
-  image->setObjectName(QStringLiteral("Image1"));
-  image->setGeometry(0, 0, innerWidth, innerHeight);
-  QPixmap blank(innerWidth, innerHeight);
-  blank.fill(QColor(0, 0, 0));
-  image->SetPicture(blank);
-
-  EqGraphWidgets graph;
-  graph.outer = panel;
-  graph.inner = inner;
-  graph.image = image;
-  for (int marker = 0; marker < MarkerCount; ++marker) {
-    auto* handle = new PictureBox(inner);
-    const bool filter = marker >= 15;
-    handle->setObjectName(marker < 15    ? QStringLiteral("EP%1").arg(marker + 1)
-                          : marker == 15 ? QStringLiteral("HPF")
-                                         : QStringLiteral("LPF"));
-    const int size = filter ? 24 : 14;
-    handle->SetPicture(kit_.Marker(marker < 15 ? marker + 1 : 15 - marker, size));
-    handle->setGeometry(8 + marker * 40, innerHeight / 3 - size / 2, size, size);
+  graph_ = new EqGraphView(panel, inner, [this](QWidget* parent, int marker, int size) {
+    auto* handle = new PictureBox(parent);
+    handle->SetPicture(
+        kit_.Marker(marker < HighPassMarker ? marker + 1 : HighPassMarker - marker, size));
     SetTag(handle, marker);
-    handle->hide();
-    graph.markers[static_cast<std::size_t>(marker)] = handle;
-  }
-
-  QLabel* readout =
-      make_.Label(inner, QString(), QRect(innerWidth - 200, 8, 180, 48), Qt::AlignCenter);
-  readout->setObjectName(QStringLiteral("EQlabel"));
-  QFont bold(QStringLiteral("Arial"));
-  bold.setPixelSize(12);
-  bold.setBold(true);
-  readout->setFont(bold);
-  QPalette readoutColors = readout->palette();
-  readoutColors.setColor(QPalette::WindowText, QColor(199, 255, 255));
-  readout->setPalette(readoutColors);
-
-  QLabel* pass =
-      make_.Label(inner, QStringLiteral("EQ PASS"),
-                  QRect(innerWidth / 2 - 120, innerHeight / 2 - 25, 240, 50), Qt::AlignCenter);
-  pass->setObjectName(QStringLiteral("EQPassLabel"));
-  QFont big(QStringLiteral("Arial"));
-  big.setPixelSize(35);
-  big.setBold(true);
-  pass->setFont(big);
-  QPalette passColors = pass->palette();
-  passColors.setColor(QPalette::WindowText, QColor(255, 255, 255));
-  pass->setPalette(passColors);
-  // An overlay only: presses reach the markers beneath it.
-  pass->setAttribute(Qt::WA_TransparentForMouseEvents);
-  pass->hide();
-
-  graph.readout = readout;
-  graph.passLabel = pass;
-  graph_ = std::make_unique<EqGraphPanel>(
-      graph, [image](const QImage& picture) { image->SetPicture(QPixmap::fromImage(picture)); });
-  graph_->DrawEqBackground(0);
+    return handle;
+  });
 
   // Bottom bar.
   auto* bar = new QWidget(panel);
@@ -287,22 +241,28 @@ void TForm1::BuildGraphPanel(QWidget* root) {
   make_.Pair(bar, QStringLiteral("LinkBtn"), QStringLiteral("联机"), QRect(8, 3, 76, 24));
   make_.Pair(bar, QStringLiteral("UnLinkBtn"), QStringLiteral("断开"), QRect(90, 3, 76, 24));
   make_.Command(bar, QStringLiteral("EQResetBtn"), QStringLiteral("EQ重置"), QRect(190, 3, 76, 24));
-  make_.Toggle(bar, QStringLiteral("MusEQAllpassBtn"), QStringLiteral("EQ pass"),
-               QRect(272, 3, 76, 24));
+  binding_->Bind(make_.Toggle(bar, QStringLiteral("MusEQAllpassBtn"), QStringLiteral("EQ pass"),
+                              QRect(272, 3, 76, 24)),
+                 AddrMusicEqPass);
   auto* modes = new QWidget(bar);
   modes->setObjectName(QStringLiteral("SingleDiscoGrop"));
   modes->setGeometry(ClientWidth - 350, 0, 350, BottomBarHeight);
+  // Automatic and dance are the Main of their selector, manual and sing its
+  // Display.
   const struct {
     const char* name;
     const char* caption;
-  } modeButtons[4] = {{"ManulModeBtn", "手动"},
-                      {"AutoModeBtn", "自动"},
-                      {"SingModeBtn", "唱歌"},
-                      {"DiscoModeBtn", "舞蹈"}};
+    ParamAddress address;
+    SlotMember member;
+  } modeButtons[4] = {{"ManulModeBtn", "手动", AddrAutoManual, SlotMember::Display},
+                      {"AutoModeBtn", "自动", AddrAutoManual, SlotMember::Main},
+                      {"SingModeBtn", "唱歌", AddrSingDance, SlotMember::Display},
+                      {"DiscoModeBtn", "舞蹈", AddrSingDance, SlotMember::Main}};
   for (int i = 0; i < 4; ++i) {
-    make_.Pair(modes, QString::fromLatin1(modeButtons[i].name),
-               QString::fromUtf8(modeButtons[i].caption),
-               QRect(6 + i * 84 + (i >= 2 ? 8 : 0), 3, 76, 24));
+    binding_->Register(make_.Pair(modes, QString::fromLatin1(modeButtons[i].name),
+                                  QString::fromUtf8(modeButtons[i].caption),
+                                  QRect(6 + i * 84 + (i >= 2 ? 8 : 0), 3, 76, 24)),
+                       modeButtons[i].address, modeButtons[i].member);
   }
 }
 
@@ -337,18 +297,18 @@ void TForm1::BuildCurrentBandPanel(QWidget* root) {
   make_.Label(panel, QStringLiteral("0.40"), QRect(186, barTop + barHeight - 16, 60, 16));
 
   const int editTop = barTop + barHeight + 6;
-  make_.Edit(panel, QStringLiteral("ComEQGainEdit"), QStringLiteral("-24.0dB"), 3,
+  make_.Edit(panel, QStringLiteral("ComEQGainEdit"), QStringLiteral("-24.0dB"), ControlRole::Gain,
              QRect(20, editTop, 60, 20));
   make_.Spin(panel, QStringLiteral("ComEQGainUpDownBtn"), Qt::Vertical, QRect(81, editTop, 13, 20));
-  make_.Edit(panel, QStringLiteral("ComEQQvalueEdit"), QStringLiteral("128.00"), 4,
+  make_.Edit(panel, QStringLiteral("ComEQQvalueEdit"), QStringLiteral("128.00"), ControlRole::Q,
              QRect(140, editTop, 60, 20));
   make_.Spin(panel, QStringLiteral("ComEQQvalueUpDownBtn"), Qt::Vertical,
              QRect(201, editTop, 13, 20));
 
   const int freqTop = editTop + 28;
   make_.Label(panel, QStringLiteral("频率"), QRect(10, freqTop, 36, 20));
-  make_.Edit(panel, QStringLiteral("ComEQFreEdit"), QStringLiteral("20000.00"), 2,
-             QRect(50, freqTop, 70, 20));
+  make_.Edit(panel, QStringLiteral("ComEQFreEdit"), QStringLiteral("20000.00"),
+             ControlRole::Frequency, QRect(50, freqTop, 70, 20));
   make_.Spin(panel, QStringLiteral("ComEQFreUpDownBtn"), Qt::Vertical, QRect(121, freqTop, 13, 20));
   make_.Bar(panel, QStringLiteral("ComEQFreBar"), Qt::Horizontal, 361, 10,
             QRect(10, freqTop + 22, CurrentBandWidth - 20, 20));
@@ -438,12 +398,12 @@ void TForm1::BindControls() {
 }
 
 void TForm1::EchoEffPhaseBtnClick(PictureButton* button) {
-  const int value = binding_->RefreshControl(button, RefreshSign);
+  const int value = binding_->RefreshControl(button, RefreshKind::Sign);
   link_->WriteParam(static_cast<ParamAddress>(Tag(button)), value);
 }
 
 void TForm1::MainLmuteBtnClick(PictureButton* button) {
-  const int value = binding_->RefreshControl(button, RefreshTwoState);
+  const int value = binding_->RefreshControl(button, RefreshKind::TwoState);
   link_->WriteParam(static_cast<ParamAddress>(Tag(button)), value);
 }
 
@@ -454,9 +414,9 @@ int TForm1::CurrentPage() const {
 void TForm1::ShowPage(int page) {
   if (page < 0 || page >= PageCount) return;
   if (PictureButton* tab = binding_->PageButtons[static_cast<std::size_t>(page)]) {
-    binding_->PageSelector = binding_->RefreshControl(tab, RefreshPageTab);
+    binding_->PageSelector = binding_->RefreshControl(tab, RefreshKind::PageTab);
   } else {
-    binding_->PageSelector = PageChannel[static_cast<std::size_t>(page)] * 256 + page;
+    binding_->PageSelector = PageSelectorOf(page);
   }
   const bool system = page == SystemPage;
   if (!system) {
@@ -504,8 +464,7 @@ void TForm1::RedrawEqGraph(int band, int channel) {
 void TForm1::PlaceGraphPanel() {
   auto* panel = Child<QWidget>("AdvPanel1");
   auto* inner = Child<QWidget>("AdvPanel2");
-  auto* image = Child<QWidget>("Image1");
-  if (!panel || !inner || !image) return;
+  if (!panel || !inner) return;
   const QSize grow = size() - QSize(ClientWidth, ClientHeight);
   panel->setGeometry(0, GraphPanelTop, std::max(width(), 1),
                      std::max(ClientHeight - GraphPanelTop + grow.height(), 1));
@@ -518,18 +477,16 @@ void TForm1::PlaceGraphPanel() {
   if (auto* band = Child<QWidget>("EQCotrolGrop")) {
     band->move(width() - CurrentBandWidth - 4, GraphPanelTop + 4);
   }
-  if (image->size() == innerSize) return;
-  image->setGeometry(QRect(QPoint(0, 0), innerSize));
-  graph_->ImageResized();
-  RedrawEqGraph(FullRedrawBand, binding_->PageSelector >> 8);
+  if (graph_->size() == innerSize) return;
+  graph_->setGeometry(QRect(QPoint(0, 0), innerSize));
+  RedrawEqGraph(FullRedrawBand, binding_->ShownChannel());
   RedrawSelectedBand();
 }
 
 void TForm1::RedrawSelectedBand() {
-  const int page = binding_->PageSelector & 0xFF;
+  const int page = binding_->ShownPage();
   if (page < 0 || page >= EqGroupCount) return;
-  RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)],
-                binding_->PageSelector >> 8);
+  RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)], binding_->ShownChannel());
 }
 
 // --- What the link object asks of the window -------------------------------
@@ -559,7 +516,7 @@ void TForm1::ShowMessage(const QString& text) {
 
 void TForm1::ShowLinkButtons(bool connectSelected) {
   if (auto* button = Child<PictureButton>(connectSelected ? "LinkBtn" : "UnLinkBtn")) {
-    binding_->RefreshControl(button, RefreshLink);
+    binding_->RefreshControl(button, RefreshKind::Link);
   }
 }
 

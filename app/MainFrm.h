@@ -13,7 +13,7 @@
 #include "Binding.h"
 #include "ControlFactory.h"
 #include "EqDrag.h"
-#include "EqGraphRenderer.h"
+#include "EqGraphView.h"
 #include "LinkWindow.h"
 #include "Pictures.h"
 #include "Unit2.h"
@@ -141,7 +141,7 @@ class TForm1 : public QWidget, public LinkWindow {
   // The graph follows the music EQ only in manual mode.
   bool EqEditable() const;
   // Set as the last step of start-up; the graph ignores presses before.
-  int WindowReady = 0;
+  bool WindowReady = false;
   int LastDrawnAddress = 0;
   int LastDrawnValue = 0;
 
@@ -149,11 +149,11 @@ class TForm1 : public QWidget, public LinkWindow {
   void ShowPage(int page);
   int CurrentPage() const;
 
-  // The EQ graph of a channel: band 20 reloads and redraws every curve slot,
-  // band 0 to 16 one slot and its readout. Nothing while the display is
-  // being refreshed.
+  // The EQ graph of a channel: FullRedrawBand reloads and redraws every curve
+  // slot, band 0 to 16 one slot and its readout. Nothing while the display
+  // is being refreshed.
   void RedrawEqGraph(int band, int channel);
-  EqGraphPanel& Graph() { return *graph_; }
+  EqGraphView& Graph() { return *graph_; }
 
   // LinkWindow
   void SetLinkStatusText(const QString& text) override;
@@ -186,8 +186,8 @@ class TForm1 : public QWidget, public LinkWindow {
   void BuildOutputPage(QWidget* page, int outputIndex);
   void BuildSystemPage(QWidget* page);
   void BuildGraphPanel(QWidget* root);
-  // The graph panel follows all four window edges; the graph is rebuilt for
-  // its new size and redrawn.
+  // The graph panel follows all four window edges; the graph is redrawn for
+  // its new size.
   void PlaceGraphPanel();
   void SetGraphColours(int page);
   void BuildCurrentBandPanel(QWidget* root);
@@ -227,7 +227,7 @@ class TForm1 : public QWidget, public LinkWindow {
   QString programDirectory_;
   QString presetBase_;
   QStackedWidget* pages_ = nullptr;
-  std::unique_ptr<EqGraphPanel> graph_;
+  EqGraphView* graph_ = nullptr;  // Image1, a child of the graph panel
   EqDragState drag_;
   bool bound_ = false;
   UserAccess* access_ = nullptr;  // the system page's passwords; a child of the window

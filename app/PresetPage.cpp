@@ -66,7 +66,7 @@ void TForm1::ValueListEditor1Click(int row) {
   const QTableWidgetItem* item = grid->item(row, 1);
   if (!item) return;
   edit->setText(TextBeforeDot(item->text()));
-  if (WindowReady != 0) edit->setFocus();
+  if (WindowReady) edit->setFocus();
 }
 
 void TForm1::RzBmpButton120Click() {

@@ -19,9 +19,6 @@ namespace aec {
 
 namespace {
 
-constexpr int AllChannels = 20;
-const QString EqPassCaption = QStringLiteral("EQ pass");
-
 // Default of each band field: type peaking, frequency (computed), 0 dB,
 // Q 1.00, alternative Q 0.71.
 constexpr std::array<int, EqFieldCount> EqFieldDefaults{0, 0, 120, 16, 10};
@@ -59,17 +56,19 @@ void TForm1::RefreshAllControls(int target) {
         } else if (auto* button = qobject_cast<PictureButton*>(main)) {
           if (channel == ChannelMusic && slot == 0) continue;  // auto/manual: below
           if (channel == ChannelMusic && slot == 1) {
-            binding.RefreshControl(Child<PictureButton>(v == 0 ? "SingModeBtn" : "DiscoModeBtn"),
-                                   RefreshSingDance);
+            // Sing is the selector's Display, dance its Main.
+            binding.RefreshControl(
+                binding.Member(a, v == 0 ? SlotMember::Display : SlotMember::Main),
+                RefreshKind::SingDance);
           } else if (button->Kind() == ButtonKind::Radio) {
-            SetHint(button, QString::number(v));
+            SetRadioIndex(button, v);
             SysMusInputLevelClick(button);
           } else {
             // The opposite state, then the toggle: one code path draws it.
-            SetHint(button, v == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            SetButtonOn(button, v == 0);
             if (button->Kind() == ButtonKind::Sign) {
               EchoEffPhaseBtnClick(button);
-            } else if (button->text() != EqPassCaption) {
+            } else if (a != AddrMusicEqPass) {  // "EQ pass": RebindEqPass below
               MainLmuteBtnClick(button);
             }
           }
@@ -82,18 +81,20 @@ void TForm1::RefreshAllControls(int target) {
       }
     }
 
-    if (auto* button = Child<PictureButton>(
-            store.ParamImage.Get(ChannelMusic, 0) == 0 ? "AutoModeBtn" : "ManulModeBtn")) {
+    // Automatic is the selector's Main, manual its Display.
+    if (auto* button = qobject_cast<PictureButton*>(binding.Member(
+            AddrAutoManual,
+            store.ParamImage.Get(ChannelMusic, 0) == 0 ? SlotMember::Main : SlotMember::Display))) {
       AutoModeBtnClick(button);
     }
 
-    const int pageChannel = binding.PageSelector >> 8;
+    const int pageChannel = binding.ShownChannel();
     if (pageChannel < EqChannelCount) RebindEqPass(pageChannel);
 
     if (auto* group = Child<QWidget>("SysUserMangerGrop")) group->setEnabled(false);
     ShowAccessLevel();
 
-    if (auto* modes = Child<QComboBox>("SysModeBox")) {
+    if (auto* modes = qobject_cast<QComboBox*>(binding.Main(AddrCurrentMode))) {
       const int mode = store.ChannelBlock.Get(ChannelSystem, 2);
       RebuildModeList();
       modes->setCurrentIndex(mode >= 0 && mode < ModeCount ? mode : -1);
@@ -109,7 +110,7 @@ void TForm1::RefreshAllControls(int target) {
                                                                          : SelectedBandAddress());
   }
   // The full redraw, then the page's selected band for its readout.
-  RedrawEqGraph(FullRedrawBand, binding.PageSelector >> 8);
+  RedrawEqGraph(FullRedrawBand, binding.ShownChannel());
   RedrawSelectedBand();
   link_->SetSuppress(0);
   if (auto* label = Child<QLabel>("CurrentModeLabel")) {
@@ -119,9 +120,9 @@ void TForm1::RefreshAllControls(int target) {
 }
 
 int TForm1::SelectedBandAddress() const {
-  const int page = binding_->PageSelector & 0xFF;
+  const int page = binding_->ShownPage();
   if (page >= EqGroupCount) return 0;
-  const int channel = EqStrips[static_cast<std::size_t>(page)].channel;
+  const int channel = GroupChannel(page);
   const int band = binding_->SelectedBand[static_cast<std::size_t>(page)];
   if (band < 0 || band >= EqBandCount[static_cast<std::size_t>(channel)]) return 0;
   // The band's Q slot in use, so the panel shows the Q its box shows.
@@ -133,13 +134,13 @@ void TForm1::RefreshAllPages() {
 }
 
 void TForm1::RebindEqPass(int channel) {
-  auto* button = Child<PictureButton>("MusEQAllpassBtn");
+  auto* button = qobject_cast<PictureButton*>(binding_->Main(AddrMusicEqPass));
   if (!button || channel < 0 || channel >= EqChannelCount) return;
   const int first = EqFirstBand[static_cast<std::size_t>(channel)];
   SetTag(button, MakeAddress(channel, first - 1));
-  SetHint(button, Params().ParamImage.Get(channel, first - 1) == 0 ? QStringLiteral("1")
-                                                                   : QStringLiteral("0"));
-  const int state = binding_->RefreshControl(button, RefreshTwoState);
+  // The opposite state, then the toggle.
+  SetButtonOn(button, Params().ParamImage.Get(channel, first - 1) == 0);
+  const int state = binding_->RefreshControl(button, RefreshKind::TwoState);
   EqPassState[static_cast<std::size_t>(channel)] = state;
   graph_->ShowEqPass(state != 0);
 }
@@ -237,8 +238,8 @@ void TForm1::SetSceneControlsEnabled(bool enabled) {
       }
     }
   }
-  for (const char* name : {"SingModeBtn", "DiscoModeBtn"}) {
-    if (auto* button = Child<QWidget>(name)) button->setEnabled(enabled);
+  for (SlotMember member : {SlotMember::Display, SlotMember::Main}) {
+    if (QWidget* button = binding_->Member(AddrSingDance, member)) button->setEnabled(enabled);
   }
 }
 

@@ -14,42 +14,26 @@ namespace aec {
 
 namespace {
 
-constexpr ParamAddress AddrAutoManual = 0x0000;
-constexpr ParamAddress AddrSingDance = 0x0001;
 constexpr ParamAddress AddrSubHighPassType = 0x0608;
+constexpr ParamAddress AddrSubHighPassUserQ = 0x060C;
 constexpr ParamAddress AddrSubLowPassType = 0x060E;
+constexpr ParamAddress AddrSubLowPassUserQ = 0x0612;
 constexpr int SubPage = 5;
+// The sub graph's curves of its two filters.
+constexpr int SubHighPassCurve = 3;
+constexpr int SubLowPassCurve = 4;
 
-// The choice-button groups, members in value order.
-struct ChoiceGroup {
-  ParamAddress address;
-  std::array<const char*, 4> members;
+// The volume groups (music, microphone, effects): the slots of their normal,
+// start and maximum bar, in VolumeRole order.
+constexpr ParamAddress VolumeSlots[3][3] = {
+    {AddrMusicVolume, 0x0906, 0x0907},
+    {AddrMicVolume, 0x0908, 0x0909},
+    {AddrEffectVolume, 0x090A, 0x090B},
 };
-constexpr std::array<ChoiceGroup, 7> ChoiceGroups{{
-    {0x0101, {"MicFBERadioBtn1", "MicFBERadioBtn2", "MicFBERadioBtn3", "MicFBERadioBtn4"}},
-    {0x0512, {"MainMusHPslope", "MainMusHPslope2", nullptr, nullptr}},
-    {0x0712, {"CenterMusHPslope", "CenterMusHPslope2", nullptr, nullptr}},
-    {0x0903, {"SysMusInputLevel", "SysMusInputLevel2", "SysMusInputLevel3", nullptr}},
-    {AddrAccessLevel, {"SysUserBtn", "SysManagerBtn", nullptr, nullptr}},
-    {0x090D, {"SysPanelBtn1", "SysPanelBtn2", nullptr, nullptr}},
-    {0x090E, {"SysInput", "SysInput2", nullptr, nullptr}},
-}};
 
-const ChoiceGroup* GroupOf(const QString& name) {
-  for (const ChoiceGroup& group : ChoiceGroups) {
-    for (const char* member : group.members) {
-      if (member && name == QLatin1String(member)) return &group;
-    }
-  }
-  return nullptr;
+bool IsOutputChannel(int channel) {
+  return channel >= ChannelMain && channel <= ChannelSurround;
 }
-
-// The volume groups: normal, start and maximum bar with their panes.
-constexpr const char* VolumeBars[3][3] = {
-    {"SysMusNormalVolBar", "SysMusStartVolBar", "SysMusMaxVolBar"},
-    {"SysMicNormalVolBar", "SysMicStartVolBar", "SysMicMaxVolBar"},
-    {"SysEffNormalVolBar", "SysEffStartVolBar", "SysEffMaxVolBar"},
-};
 
 // The last position the volume handler took from a bar, kept by its pane.
 const char* const LastHandledPosition = "aecLastHandledPosition";
@@ -57,69 +41,65 @@ const char* const LastHandledPosition = "aecLastHandledPosition";
 }  // namespace
 
 bool TForm1::EqEditable() const {
-  const int page = binding_->PageSelector & 0xFF;
+  const int page = binding_->ShownPage();
   return page != 0 || const_cast<TForm1*>(this)->Params().ParamImage.Get(ChannelMusic, 0) != 0;
 }
 
 void TForm1::AutoModeBtnClick(PictureButton* button) {
-  const int manual = binding_->RefreshControl(button, RefreshAutoManual);
+  const int manual = binding_->RefreshControl(button, RefreshKind::AutoManual);
   link_->WriteParam(AddrAutoManual, manual);
   SetSceneControlsEnabled(manual == 1);
   // The subwoofer's user-Q bars follow their filter types again, silently.
   ScopedValue<bool> refreshing(binding_->DisplayRefreshing, true);
   ScopedSendSuppression unsent(*link_);
-  SubMusHPTypeChange(Child<QComboBox>("SubMusHPType"));
-  SubMusHPTypeChange(Child<QComboBox>("SubMusLPType"));
+  SubMusHPTypeChange(qobject_cast<QComboBox*>(binding_->Main(AddrSubHighPassType)));
+  SubMusHPTypeChange(qobject_cast<QComboBox*>(binding_->Main(AddrSubLowPassType)));
 }
 
 void TForm1::SingModeBtnClick(PictureButton* button) {
-  const int dance = binding_->RefreshControl(button, RefreshSingDance);
+  const int dance = binding_->RefreshControl(button, RefreshKind::SingDance);
   link_->WriteParam(AddrSingDance, dance);
   Params().DanceMode = static_cast<std::uint8_t>(dance);
-  RefreshAllControls(20);
+  RefreshAllControls(AllChannels);
   RedrawSelectedBand();
 }
 
 void TForm1::MicABtnClick(PictureButton* button) {
-  const int groupB = binding_->RefreshControl(button, RefreshMicGroup);
+  const int groupB = binding_->RefreshControl(button, RefreshKind::MicGroup);
   Params().MicBSelected = static_cast<std::uint8_t>(groupB);
-  SetGraphColours(binding_->PageSelector & 0xFF);
+  SetGraphColours(binding_->ShownPage());
   RefreshAllControls(ChannelMicA);
   RedrawSelectedBand();
 }
 
 void TForm1::SysMusInputLevelClick(PictureButton* button) {
-  if (!button) return;
-  const ChoiceGroup* group = GroupOf(button->objectName());
-  if (!group) return;
-  // The pressed button's hint carries the value (the refresh puts the
-  // stored value into the group's first button before it calls this).
-  const int value = HintNumber(button);
+  const Choice* choice = binding_->ChoiceOf(button);
+  if (!choice) return;
+  // The pressed button's radio index carries the value (the refresh puts the
+  // stored value into the choice's first button before it calls this).
+  const int value = RadioIndex(button);
+  const ParamAddress address = choice->address;
   auto& members = binding_->RadioGroupButtons;
-  members = {};
+  members = choice->buttons;
   int count = 0;
-  for (std::size_t i = 0; i < group->members.size(); ++i) {
-    if (!group->members[i]) continue;
-    auto* member = Child<PictureButton>(group->members[i]);
-    members[i] = member;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    PictureButton* member = members[i];
     if (!member) continue;
-    SetTag(member, group->address);
-    SetHint(member, QString::number(i));
+    SetTag(member, address);
+    SetRadioIndex(member, static_cast<int>(i));
     ++count;
   }
-  if (group->address == AddrAccessLevel) {
+  if (address == AddrAccessLevel) {
     if (auto* levels = Child<QWidget>("SysUserMangerGrop")) levels->setEnabled(false);
   }
   // A stored value outside the group selects none of its buttons.
   if (value >= 0 && value < count) {
-    binding_->RefreshControl(members[static_cast<std::size_t>(value)], RefreshRadio);
+    binding_->RefreshControl(members[static_cast<std::size_t>(value)], RefreshKind::Radio);
   }
-  link_->WriteParam(group->address, value);
+  link_->WriteParam(address, value);
 
   ShowAccessLevel();
-  if (group->address >= 0x0500 && group->address <= 0x08FF) {
-    RedrawEqGraph(FullRedrawBand, binding_->PageSelector >> 8);
-  }
+  if (IsOutputChannel(ChannelOf(address))) RedrawEqGraph(FullRedrawBand, binding_->ShownChannel());
 }
 
 void TForm1::ShowAccessLevel() {
@@ -135,18 +115,18 @@ void TForm1::SubMusHPTypeChange(QComboBox* list) {
   if (value < 0) return;  // no item chosen: nothing to send
   link_->WriteParam(address, value);
   const bool userType = value == 3 || value == 4;
-  const bool subPage = (binding_->PageSelector & 0xFF) == SubPage;
+  const bool subPage = binding_->ShownPage() == SubPage;
   if (address == AddrSubHighPassType) {
-    if (auto* bar = Child<QWidget>("SubMusHPuserQBar")) bar->setEnabled(userType);
-    if (subPage) RedrawEqGraph(3, ChannelSub);
+    if (QWidget* bar = binding_->Main(AddrSubHighPassUserQ)) bar->setEnabled(userType);
+    if (subPage) RedrawEqGraph(SubHighPassCurve, ChannelSub);
   } else if (address == AddrSubLowPassType) {
-    if (auto* bar = Child<QWidget>("SubMusLPuserQBar")) bar->setEnabled(userType);
-    if (subPage) RedrawEqGraph(4, ChannelSub);
+    if (QWidget* bar = binding_->Main(AddrSubLowPassUserQ)) bar->setEnabled(userType);
+    if (subPage) RedrawEqGraph(SubLowPassCurve, ChannelSub);
   }
 }
 
 void TForm1::SysModeBoxChange() {
-  auto* modes = Child<QComboBox>("SysModeBox");
+  auto* modes = qobject_cast<QComboBox*>(binding_->Main(AddrCurrentMode));
   auto* name = Child<QLineEdit>("PresetModeEdit");
   if (!modes || !name) return;
   const int i = modes->currentIndex();
@@ -161,15 +141,17 @@ void TForm1::SysMusNormalVolBarChange(TrackBar* bar) {
   std::array<TrackBar*, 3> bars{};
   for (int g = 0; g < 3 && group < 0; ++g) {
     for (int r = 0; r < 3; ++r) {
-      if (bar->objectName() == QLatin1String(VolumeBars[g][r])) {
+      if (binding_->Main(VolumeSlots[g][r]) == bar) {
         group = g;
         role = r;
       }
     }
   }
   if (group < 0) return;
-  for (int r = 0; r < 3; ++r)
-    bars[static_cast<std::size_t>(r)] = Child<TrackBar>(VolumeBars[group][r]);
+  for (int r = 0; r < 3; ++r) {
+    bars[static_cast<std::size_t>(r)] =
+        qobject_cast<TrackBar*>(binding_->Main(VolumeSlots[group][r]));
+  }
   QWidget* pane = binding_->Display(static_cast<ParamAddress>(Tag(bar)));
   const int previous = pane ? pane->property(LastHandledPosition).toInt() : 0;
   // The current volume climbs one step per change; lowering is immediate.
@@ -183,49 +165,52 @@ void TForm1::SysMusNormalVolBarChange(TrackBar* bar) {
 
 void TForm1::EqResetBtnClick() {
   if (!EqEditable()) return;
-  int channel = binding_->PageSelector >> 8;
+  int channel = binding_->ShownChannel();
   if (channel == ChannelMicA && Params().MicBSelected != 0) channel = ChannelMicB;
   ResetEq(channel);
   RedrawSelectedBand();
 }
 
 void TForm1::EqPassBtnClick() {
-  auto* button = Child<PictureButton>("MusEQAllpassBtn");
+  auto* button = qobject_cast<PictureButton*>(binding_->Main(AddrMusicEqPass));
   if (!button || !EqEditable()) return;
-  const int channel = binding_->PageSelector >> 8;
+  const int channel = binding_->ShownChannel();
   if (channel >= EqChannelCount) return;
-  const int state = binding_->RefreshControl(button, RefreshTwoState);
+  const int state = binding_->RefreshControl(button, RefreshKind::TwoState);
   EqPassState[static_cast<std::size_t>(channel)] = state;
   link_->WriteParam(static_cast<ParamAddress>(Tag(button)), state);
   graph_->ShowEqPass(state != 0);
 }
 
 void TForm1::ConnectSwitches() {
-  const auto onClick = [this](const char* name, auto handler) {
-    if (auto* button = Child<PictureButton>(name)) {
+  Binding& binding = *binding_;
+  const auto onClick = [this](QWidget* control, auto handler) {
+    if (auto* button = qobject_cast<PictureButton*>(control)) {
       connect(button, &QAbstractButton::clicked, this,
               [this, button, handler] { (this->*handler)(button); });
     }
   };
-  for (const char* name : {"AutoModeBtn", "ManulModeBtn"}) onClick(name, &TForm1::AutoModeBtnClick);
-  for (const char* name : {"SingModeBtn", "DiscoModeBtn"}) onClick(name, &TForm1::SingModeBtnClick);
-  for (const char* name : {"MicABtn", "MicBBtn"}) onClick(name, &TForm1::MicABtnClick);
-  for (const ChoiceGroup& group : ChoiceGroups) {
-    for (const char* member : group.members) {
-      if (member) onClick(member, &TForm1::SysMusInputLevelClick);
-    }
+  for (SlotMember member : {SlotMember::Main, SlotMember::Display}) {
+    onClick(binding.Member(AddrAutoManual, member), &TForm1::AutoModeBtnClick);
+    onClick(binding.Member(AddrSingDance, member), &TForm1::SingModeBtnClick);
   }
-  for (const char* name : {"SubMusHPType", "SubMusLPType", "SysMusInputLevelBox"}) {
-    if (auto* list = Child<QComboBox>(name)) {
+  for (const char* name : {"MicABtn", "MicBBtn"}) {
+    onClick(Child<PictureButton>(name), &TForm1::MicABtnClick);
+  }
+  for (const Choice& choice : binding.Choices()) {
+    for (PictureButton* member : choice.buttons) onClick(member, &TForm1::SysMusInputLevelClick);
+  }
+  for (ParamAddress address : {AddrSubHighPassType, AddrSubLowPassType, AddrInputGain}) {
+    if (auto* list = qobject_cast<QComboBox*>(binding.Main(address))) {
       connect(list, &QComboBox::activated, this, [this, list](int) { SubMusHPTypeChange(list); });
     }
   }
-  for (const auto& group : VolumeBars) {
-    for (const char* name : group) {
-      if (auto* bar = Child<TrackBar>(name)) {
+  for (const auto& group : VolumeSlots) {
+    for (ParamAddress address : group) {
+      if (auto* bar = qobject_cast<TrackBar*>(binding.Main(address))) {
         // The pane starts from the bar's own position: an upward move before
         // the first download climbs from there, not from 0.
-        if (QWidget* pane = binding_->Display(static_cast<ParamAddress>(Tag(bar)))) {
+        if (QWidget* pane = binding.Display(address)) {
           pane->setProperty(LastHandledPosition, bar->value());
         }
         connect(bar, &QSlider::valueChanged, this,
@@ -236,10 +221,10 @@ void TForm1::ConnectSwitches() {
   if (auto* reset = Child<PictureButton>("EQResetBtn")) {
     connect(reset, &QAbstractButton::clicked, this, [this] { EqResetBtnClick(); });
   }
-  if (auto* pass = Child<PictureButton>("MusEQAllpassBtn")) {
+  if (auto* pass = qobject_cast<PictureButton*>(binding.Main(AddrMusicEqPass))) {
     connect(pass, &QAbstractButton::clicked, this, [this] { EqPassBtnClick(); });
   }
-  if (auto* modes = Child<QComboBox>("SysModeBox")) {
+  if (auto* modes = qobject_cast<QComboBox*>(binding.Main(AddrCurrentMode))) {
     connect(modes, &QComboBox::activated, this, [this](int) { SysModeBoxChange(); });
   }
 }

@@ -1,5 +1,6 @@
 // The system page: volume limits, preset files, device modes, key lock and
-// access level, the device identifier.
+// access level, the device identifier. Bound controls are registered with
+// the window's binding where they are made.
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -37,25 +38,29 @@ struct PasswordRow {
 }  // namespace
 
 void TForm1::BuildSystemPage(QWidget* page) {
-  // Volume limits.
+  Binding& binding = *binding_;
+  // Volume limits: "<name>Bar" and "<name>Pane" at their slot.
   QGroupBox* volumes =
       make_.Group(page, QString(), QStringLiteral("音量管理"), QRect(10, 8, 430, 196));
   const struct {
     const char* caption;
     const char* name;
-    const char* hint;
-  } volumeRows[6] = {
-      {"音乐起始音量：", "SysMusStartVol", "1"}, {"音乐最大音量：", "SysMusMaxVol", "2"},
-      {"话筒起始音量：", "SysMicStartVol", "1"}, {"话筒最大音量：", "SysMicMaxVol", "2"},
-      {"效果起始音量：", "SysEffStartVol", "1"}, {"效果最大音量：", "SysEffMaxVol", "2"}};
+    ParamAddress address;
+    VolumeRole volume;
+  } volumeRows[6] = {{"音乐起始音量：", "SysMusStartVol", 0x0906, VolumeRole::Start},
+                     {"音乐最大音量：", "SysMusMaxVol", 0x0907, VolumeRole::Maximum},
+                     {"话筒起始音量：", "SysMicStartVol", 0x0908, VolumeRole::Start},
+                     {"话筒最大音量：", "SysMicMaxVol", 0x0909, VolumeRole::Maximum},
+                     {"效果起始音量：", "SysEffStartVol", 0x090A, VolumeRole::Start},
+                     {"效果最大音量：", "SysEffMaxVol", 0x090B, VolumeRole::Maximum}};
   const RowGeometry volumeGeometry{100, 220, 0, 52, 0};
   int y = 26;
   for (const auto& row : volumeRows) {
     const QString base = QString::fromLatin1(row.name);
-    LevelRowSpec layout{
-        QString::fromUtf8(row.caption), base + "Bar", 84, 50, base + "Pane", "100", 0};
-    layout.barHint = QString::fromLatin1(row.hint);
-    BuildLevelRow(make_, volumes, layout, QPoint(10, y), volumeGeometry);
+    LevelRowSpec layout(QString::fromUtf8(row.caption), row.address, base + "Bar", 84, 50,
+                        base + "Pane", "100", ControlRole::None);
+    layout.volume = row.volume;
+    BuildLevelRow(make_, binding, volumes, layout, QPoint(10, y), volumeGeometry);
     y += 27;
   }
 
@@ -68,7 +73,9 @@ void TForm1::BuildSystemPage(QWidget* page) {
               Qt::AlignRight | Qt::AlignVCenter);
   QStringList designModes;
   for (int i = 1; i <= 16; ++i) designModes << QStringLiteral("%1-").arg(i);
-  make_.List(modes, QStringLiteral("SysModeBox"), designModes, 0, QRect(104, 54, 220, 22));
+  binding.Bind(
+      make_.List(modes, QStringLiteral("SysModeBox"), designModes, 0, QRect(104, 54, 220, 22)),
+      AddrCurrentMode);
   make_.Label(modes, QStringLiteral("模式名称："), QRect(10, 86, 90, 22),
               Qt::AlignRight | Qt::AlignVCenter);
   MakeLineEdit(modes, "PresetModeEdit", 20, false, QRect(104, 86, 220, 22));
@@ -82,7 +89,7 @@ void TForm1::BuildSystemPage(QWidget* page) {
   // Device identifier (no frame).
   make_.Label(page, QStringLiteral("设备管理码："), QRect(20, 404, 100, 22),
               Qt::AlignRight | Qt::AlignVCenter);
-  make_.Pane(page, QStringLiteral("DeviceIDLabel"), QStringLiteral("00000000"), -1,
+  make_.Pane(page, QStringLiteral("DeviceIDLabel"), QStringLiteral("00000000"), std::nullopt,
              QRect(124, 404, 110, 22));
 
   // Preset files on the computer.
@@ -118,10 +125,13 @@ void TForm1::BuildSystemPage(QWidget* page) {
   // Key lock.
   QGroupBox* keyLock =
       make_.Group(page, QString(), QStringLiteral("自动键盘锁"), QRect(452, 346, 320, 250));
-  make_.Radio(keyLock, QStringLiteral("SysPanelBtn1"), 0, QStringLiteral("禁用"), QPoint(40, 34),
-              40);
-  make_.Radio(keyLock, QStringLiteral("SysPanelBtn2"), 1, QStringLiteral("开启"), QPoint(140, 34),
-              40);
+  constexpr ParamAddress keyLockAddress = 0x090D;
+  PictureButton* lockOff = binding.Bind(make_.Radio(keyLock, QStringLiteral("SysPanelBtn1"), 0,
+                                                    QStringLiteral("禁用"), QPoint(40, 34), 40),
+                                        keyLockAddress);
+  PictureButton* lockOn = make_.Radio(keyLock, QStringLiteral("SysPanelBtn2"), 1,
+                                      QStringLiteral("开启"), QPoint(140, 34), 40);
+  binding.RegisterChoice(keyLockAddress, {lockOff, lockOn});
   QGroupBox* keyPassword = make_.Group(keyLock, QString(), QStringLiteral("自动键盘锁密码修改"),
                                        QRect(10, 64, 300, 170));
   const PasswordRow keyRows[3] = {{"旧密码：", "PassPanelLabel1", false, true},
@@ -145,9 +155,12 @@ void TForm1::BuildSystemPage(QWidget* page) {
                 QRect(244, 25, 70, 28));
   QGroupBox* level =
       make_.Group(users, QStringLiteral("SysUserMangerGrop"), QString(), QRect(10, 58, 318, 34));
-  make_.Radio(level, QStringLiteral("SysUserBtn"), 0, QStringLiteral("用户"), QPoint(84, 12), 40);
-  make_.Radio(level, QStringLiteral("SysManagerBtn"), 1, QStringLiteral("管理员"), QPoint(184, 12),
-              50);
+  PictureButton* user = binding.Bind(make_.Radio(level, QStringLiteral("SysUserBtn"), 0,
+                                                 QStringLiteral("用户"), QPoint(84, 12), 40),
+                                     AddrAccessLevel);
+  PictureButton* manager = make_.Radio(level, QStringLiteral("SysManagerBtn"), 1,
+                                       QStringLiteral("管理员"), QPoint(184, 12), 50);
+  binding.RegisterChoice(AddrAccessLevel, {user, manager});
   QGroupBox* sysPassword =
       make_.Group(users, QString(), QStringLiteral("系统密码修改"), QRect(10, 98, 318, 142));
   const PasswordRow sysRows[3] = {{"旧密码：", "SysPanelLabel1", true, true},

@@ -50,7 +50,7 @@ void TForm1::PlaceAtScreenCentre() {
 void TForm1::StartUp() {
   BindControls();
   // Default EQ values everywhere, shown without sending.
-  ResetEq(20);
+  ResetEq(AllChannels);
   // A machine without serial ports still comes up; the search then reports
   // its failure and the operator can press "联机" later.
   try {
@@ -68,7 +68,7 @@ void TForm1::StartUp() {
   PreparePresetDirectory();
   RefreshPresetList();
   if (auto* first = Child<PictureButton>("FormTabBtn1")) first->setFocus();
-  WindowReady = 1;
+  WindowReady = true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -28,22 +28,23 @@ class WindowParamLink : public ParamLink {
       own_.StoreWrite(address, value);
     }
   }
-  bool SendSuppressed() const override { return Suppress() == 1; }
-  void SetSendSuppressed(bool on) override { SetSuppress(on ? 1 : 0); }
-
-  int Suppress() const { return link_ ? link_->SuppressSend : ownSuppress_; }
-  void SetSuppress(int value) {
+  bool SendSuppressed() const override { return link_ ? link_->SendsSuppressed() : ownSuppress_; }
+  void SetSendSuppressed(bool on) override {
     if (link_) {
-      link_->SuppressSend = value;
+      link_->SetSendSuppressed(on);
     } else {
-      ownSuppress_ = value;
+      ownSuppress_ = on;
     }
   }
+
+  // SuppressSend as 0 or 1 (the whole-page refresh sets and clears it).
+  int Suppress() const { return SendSuppressed() ? 1 : 0; }
+  void SetSuppress(int value) { SetSendSuppressed(value != 0); }
 
  private:
   TForm3* link_ = nullptr;
   ParamStore own_;
-  int ownSuppress_ = 0;
+  bool ownSuppress_ = false;
 };
 
 }  // namespace aec

@@ -1,8 +1,8 @@
 // The control binding: which control shows which parameter (the control
-// table and the stamps), how a picture control shows a state (RefreshControl)
-// and how a control change becomes a parameter write (ApplyControlChange and
-// the change handlers). One Binding belongs to one main window; it holds the
-// display flags the handlers share.
+// table the page builders register into, and the stamps), how a picture
+// control shows a state (RefreshControl) and how a control change becomes a
+// parameter write (ApplyControlChange and the change handlers). One Binding
+// belongs to one main window; it holds the display flags the handlers share.
 #pragma once
 
 #include <QObject>
@@ -11,8 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
-#include "ControlNames.h"
 #include "ParamLink.h"
 #include "ParamTables.h"
 
@@ -31,11 +32,26 @@ class TrackBar;
 // Slots 0 to 80 of every channel.
 inline constexpr int ControlTableSlots = 81;
 
+// Which of a slot's controls a control is: the control that edits the value,
+// the pane that shows it, the spin buttons that step it, or one of three
+// extras (a band's type pictures, a band's gain bar).
+enum class SlotMember : std::uint8_t { Main, Display, Spin, Extra0, Extra1, Extra2 };
+inline constexpr int SlotExtraCount = 3;
+constexpr SlotMember ExtraMember(int k) {
+  return static_cast<SlotMember>(static_cast<int>(SlotMember::Extra0) + k);
+}
+
+// "0x0105 Main": a slot member in messages.
+QString DescribeSlot(ParamAddress address, SlotMember member);
+
 struct SlotControls {
   QWidget* Main = nullptr;
   QWidget* Display = nullptr;
   QWidget* Spin = nullptr;
-  std::array<QWidget*, 3> Extra{};
+  std::array<QWidget*, SlotExtraCount> Extra{};
+
+  QWidget*& operator[](SlotMember member);
+  QWidget* operator[](SlotMember member) const;
 };
 using ControlTable = std::array<std::array<SlotControls, ControlTableSlots>, ChannelCount>;
 
@@ -45,27 +61,61 @@ inline constexpr int PageCount = 8;
 inline constexpr int SystemPage = 7;
 inline constexpr int MicPage = 1;
 
+// The page selector keeps the page on show in its low byte and the page's
+// channel above it.
+constexpr int PageSelectorOf(int page) {
+  return PageChannel[static_cast<std::size_t>(page)] * 256 + page;
+}
+constexpr int SelectorPage(int selector) {
+  return selector & 0xFF;
+}
+constexpr int SelectorChannel(int selector) {
+  return selector >> 8;
+}
+
+// The EQ groups are the pages with a band strip (0 to 6), in page order.
+inline constexpr int EqGroupCount = 7;
+inline constexpr int EqPointLabelRoom = 22;
+constexpr int GroupChannel(int group) {
+  return PageChannel[static_cast<std::size_t>(group)];
+}
+constexpr int GroupBandCount(int group) {
+  return EqBandCount[static_cast<std::size_t>(GroupChannel(group))];
+}
+
+// The whole-window refresh and the EQ reset take a channel or this.
+inline constexpr int AllChannels = 20;
+
 // Step codes of a one-step nudge.
 inline constexpr int StepUp = 1;
 inline constexpr int StepDown = 11;
 inline constexpr int NoStep = 0;
 
-// Kind codes of RefreshControl besides the EQ groups 0 to 6.
-enum RefreshKind : int {
-  RefreshPageTab = 10,
-  RefreshTwoState = 11,
-  RefreshSign = 14,
-  RefreshAutoManual = 16,
-  RefreshSingDance = 17,
-  RefreshRadio = 18,
-  RefreshMicGroup = 19,
-  RefreshLink = 20,
-  RefreshTypePicture = 21,
+// What RefreshControl shows in a picture control, and what it gives back. The
+// pairs (AutoManual, SingDance, MicGroup, Link) show the pressed button
+// selected and give its index in the pair.
+enum class RefreshKind : int {
+  PageTab = 10,   // selects a page tab; gives the page selector
+  TwoState = 11,  // toggles a mute or "EQ pass" button; gives the new state
+  Sign = 14,      // toggles a phase button; gives 1 for "+"
+  AutoManual = 16,
+  SingDance = 17,
+  Radio = 18,  // selects RadioGroupButtons' button at the pressed one's radio index; gives it
+  MicGroup = 19,
+  Link = 20,
+  TypePicture = 21,  // shows a band's type pictures
 };
 
 // Colours of the band highlight.
 inline constexpr std::uint32_t BandLabelHighlightRgb = 0x52ABE1;  // (82, 171, 225)
 inline constexpr std::uint32_t EditHighlightRgb = 0x4486FF;       // (68, 134, 255)
+
+// Addresses the binding treats apart from the rest.
+inline constexpr ParamAddress AddrAutoManual = 0x0000;
+inline constexpr ParamAddress AddrSingDance = 0x0001;
+inline constexpr ParamAddress AddrMusicEqPass = 0x0003;
+inline constexpr ParamAddress AddrMicFeedback = 0x0101;
+inline constexpr ParamAddress AddrInputPort = 0x090E;
 
 // The page (and EQ group) that shows the channel of an address; system
 // addresses and anything above show on page 0.
@@ -75,13 +125,45 @@ int PageOfAddress(ParamAddress address);
 // the alternative-Q slot and edit the peaking Q while the band's type is 0.
 ParamAddress EffectiveAddress(const ParamImageTable& image, ParamAddress address);
 
+// The radio buttons that show one parameter, in value order.
+struct Choice {
+  ParamAddress address = 0;
+  std::array<PictureButton*, 4> buttons{};
+};
+
 class Binding {
  public:
   explicit Binding(ParamLink& link);
 
-  // Fills the control table and the references beside it from the controls
-  // under `root` (found by object name), stamps every bound control with its
-  // address and marks the music auto/manual selector in ChannelBlock.
+  // --- Registration (ControlTable.cpp) ----------------------------------------
+  // The page builders register every bound control as they make it: `control`
+  // becomes `member` of the slot at `address`. An address outside the table
+  // or a member another control already holds is a builder mistake: asserted
+  // in debug builds, reported by MissingControls() otherwise. A null control
+  // (a declared binding whose control was never made) is reported too.
+  void Register(QWidget* control, ParamAddress address, SlotMember member);
+  template <class Control>
+  Control* Bind(Control* control, ParamAddress address, SlotMember member = SlotMember::Main) {
+    Register(control, address, member);
+    return control;
+  }
+  // The band-number label of band `band` (0-based) of EQ group `group`.
+  void RegisterPointLabel(int group, int band, QLabel* label);
+  // The radio buttons of the parameter at `address`, in value order.
+  void RegisterChoice(ParamAddress address, std::initializer_list<PictureButton*> buttons);
+  // The microphone group pair (group A first) and the scroll bar of the
+  // microphone strip.
+  void RegisterMicPair(PictureButton* groupA, PictureButton* groupB);
+  void RegisterBandScroller(TrackBar* bar);
+  // Takes over what was registered with `other`: a second binding over the
+  // same window's controls (one with a link of its own).
+  void AdoptControls(const Binding& other);
+
+  // Checks the registered controls against the window under `root`, finds
+  // the references beside the table (the looks, the page tabs and area, the
+  // link pair, the common band bars; by name), stamps every bound control
+  // with its address and marks the music auto/manual selector in
+  // ChannelBlock.
   void BuildControlTable(QWidget* root);
 
   // Lookups; null for empty members and addresses outside the table.
@@ -89,11 +171,17 @@ class Binding {
   QWidget* Display(ParamAddress address) const;
   QWidget* Spin(ParamAddress address) const;
   QWidget* Extra(ParamAddress address, int k) const;
+  QWidget* Member(ParamAddress address, SlotMember member) const;
   ParamAddress EffectiveAddress(ParamAddress address) const;
+  // The choice `button` belongs to; null for any other control.
+  const Choice* ChoiceOf(const QWidget* button) const;
+  const std::vector<Choice>& Choices() const { return choices_; }
 
-  // Shows a state in a picture control or highlights an EQ band; see the
-  // kind codes above (0 to 6: the EQ group of an edit box).
-  int RefreshControl(QWidget* control, int kind);
+  // Shows a state in a picture control; see RefreshKind.
+  int RefreshControl(QWidget* control, RefreshKind kind);
+  // Highlights the band of an EQ edit box of EQ group `group` (0 to 6) and
+  // makes it the group's selected band; gives the band.
+  int HighlightBand(QWidget* control, int group);
 
   // Clamps, shows, stores and (unless displayOnly) writes a value for an EQ
   // edit box, a value pane or an EQ type combo box.
@@ -136,10 +224,15 @@ class Binding {
   std::function<void(const QString&)> ShowMessage;
 
   const ControlTable& Table() const { return table_; }
-  // Names the control table binds that the window given to BuildControlTable
-  // lacks; empty for a complete window.
+  // What is wrong with the registered controls: a bound control the table
+  // lacks, a registered control the window given to BuildControlTable lacks,
+  // a registration the table refused. Empty for a complete window.
   const QStringList& MissingControls() const { return missingControls_; }
   ParamLink& Link() { return link_; }
+
+  // The page on show and its channel, from PageSelector.
+  int ShownPage() const { return SelectorPage(PageSelector); }
+  int ShownChannel() const { return SelectorChannel(PageSelector); }
 
   // References beside the table.
   std::array<PictureButton*, PageCount> PageButtons{};
@@ -159,19 +252,22 @@ class Binding {
  private:
   SlotControls* SlotAt(ParamAddress address);
   const SlotControls* SlotAt(ParamAddress address) const;
-  void FillTable(QWidget* root);
+  void RefuseRegistration(const QString& problem);
+  void FindReferences(QWidget* root);
+  void CheckControls(QWidget* root);
   void StampPass();
-  int HighlightBand(QWidget* control, int group);
   void SetBarPositionQuietly(TrackBar* bar, double value);
   void MoveVolumeBar(TrackBar* bar, int position);
 
   ParamLink& link_;
   ControlTable table_{};
+  std::vector<Choice> choices_;
+  QStringList registrationProblems_;
   QStringList missingControls_;
   // Context of the handler connections: they end with the binding.
   QObject connectionGuard_;
 
-  // Controls the looks are taken from, and the page area; found by name.
+  // Controls the looks are taken from, and the page area.
   QPointer<PictureButton> exampleBtn_;
   QPointer<PictureButton> sysInputBtn_;
   std::array<QPointer<PictureBox>, 3> typeOnImages_{};
@@ -179,7 +275,9 @@ class Binding {
   QPointer<TrackBar> micPanScrollBar_;
   QPointer<QStackedWidget> pages_;
   std::array<QPointer<TrackBar>, 3> commonBars_{};  // ComEQFreBar, ComEQGainBar, ComEQQvalueBar
-  std::array<std::array<QPointer<PictureButton>, 2>, 4> pairs_{};  // kinds 16, 17, 19, 20
+  // The pairs, in the order of their kinds: auto/manual, sing/dance,
+  // microphone group, link.
+  std::array<std::array<QPointer<PictureButton>, 2>, 4> pairs_{};
 };
 
 }  // namespace aec

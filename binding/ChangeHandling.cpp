@@ -38,8 +38,10 @@ int Truncated(double value) {
   return static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
-bool GraphFollows(int role) {
-  return role <= 7 || role == 13 || role == 19;
+// Changes of these roles move a curve of the EQ graph.
+bool GraphFollows(ControlRole role) {
+  return role <= ControlRole::LowPass || role == ControlRole::EffectHighPass ||
+         role == ControlRole::UserQ;
 }
 
 }  // namespace
@@ -51,14 +53,14 @@ void Binding::SetBarPositionQuietly(TrackBar* bar, double value) {
 
 void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, double value) {
   if (!control) return;
-  const int role = HintNumber(control);
+  const ControlRole role = Role(control);
   auto* edit = qobject_cast<QLineEdit*>(control);
   auto* pane = qobject_cast<ValuePane*>(control);
   auto* list = qobject_cast<QComboBox*>(control);
   if (pane) {
-    if (role <= 5) return;
+    if (role < FirstPaneRole) return;
   } else if (list) {
-    if (!HasHint(list)) return;
+    if (!HasRole(list)) return;
   } else if (!edit) {
     return;
   }
@@ -72,21 +74,21 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
   double v = value;
 
   switch (role) {
-    case RoleTypeList:
+    case ControlRole::TypeList:
       if (list) list->setCurrentIndex(Truncated(v));
       break;
-    case RoleFrequency:
+    case ControlRole::Frequency:
       if (!displayOnly) v = Clamp(Stepped(v, step), FreqIndexMax);
       if (edit) edit->setText(QString::fromLatin1(FreqScale.Text(Truncated(v))));
       ActiveEdit = qobject_cast<EditBox*>(Main(a));
-      RefreshControl(control, PageOfAddress(a));
+      HighlightBand(control, PageOfAddress(a));
       break;
-    case RoleGain:
+    case ControlRole::Gain:
       if (!displayOnly) v = Clamp(Stepped(v, step), GainIndexMax);
       if (edit) edit->setText(QString::fromStdString(FormatFixed(v / 5.0 - 24.0, 1)));
-      RefreshControl(control, PageOfAddress(a));
+      HighlightBand(control, PageOfAddress(a));
       break;
-    case RoleQ: {
+    case ControlRole::Q: {
       if (!displayOnly) {
         const ParamAddress typeSlot = static_cast<ParamAddress>(a - (EqSlotOfAddress(a) & 0xFF));
         const bool shelving = store.ParamImage.Get(ChannelOf(typeSlot), IndexOf(typeSlot)) != 0;
@@ -95,11 +97,11 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
         v = store.ParamImage.Get(ChannelOf(a), IndexOf(a));
       }
       if (edit) edit->setText(QString::fromLatin1(QScale.Text(Truncated(v))));
-      RefreshControl(control, PageOfAddress(a));
+      HighlightBand(control, PageOfAddress(a));
       break;
     }
     default:
-      if (role >= 6) {
+      if (role >= FirstPaneRole) {
         if (const auto index = ClampRoleIndex(role, v)) {
           v = *index;
           const auto text = RoleText(role, *index);
@@ -117,7 +119,7 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
     SetBarPositionQuietly(gainBar, v);
   }
 
-  if (role <= LastBandRole) {
+  if (IsBandRole(role)) {
     ParamStore& params = link_.Params();
     params.ParamImage.Set(ChannelOf(a), IndexOf(a), n);
     const ParamAddress resolved = params.ResolveMicAddress(a);
@@ -128,7 +130,7 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
   }
 
   if (!displayOnly) {
-    if (role <= LastBandRole) {
+    if (IsBandRole(role)) {
       link_.WriteEqBand(a, n);
     } else {
       link_.WriteParam(a, n);
@@ -173,7 +175,7 @@ void Binding::EqTypeChange(QWidget* box) {
   const int type = list->currentIndex();
   if (type < 0) return;  // no item chosen: nothing to show or send
   if (auto* picture = qobject_cast<PictureBox*>(Extra(typeSlot, type))) {
-    RefreshControl(picture, RefreshTypePicture);
+    RefreshControl(picture, RefreshKind::TypePicture);
   }
   if (link_.SendSuppressed()) return;
   link_.WriteEqBand(typeSlot, type);
@@ -190,7 +192,7 @@ void Binding::TypePictureClick(QWidget* picture) {
   if (typeSlot == 0) return;  // a picture not bound to a band
   auto* list = qobject_cast<QComboBox*>(Main(typeSlot));
   if (!list) return;
-  list->setCurrentIndex(HintNumber(picture));
+  list->setCurrentIndex(PictureType(picture));
   EqTypeChange(list);
 }
 
@@ -227,16 +229,17 @@ void Binding::ConnectHandlers() {
       connectBar(slot.Main, &Binding::ParamBarChange);
     }
   }
-  for (const EqStripNames& strip : EqStrips) {
-    for (int band = 0; band < strip.bands; ++band) {
-      const auto typeSlot = MakeAddress(strip.channel, EqFieldIndex(strip.channel, band, 0));
+  for (int group = 0; group < EqGroupCount; ++group) {
+    const int channel = GroupChannel(group);
+    for (int band = 0; band < GroupBandCount(group); ++band) {
+      const auto typeSlot = MakeAddress(channel, EqFieldIndex(channel, band, EqFieldType));
       connectBar(Extra(static_cast<ParamAddress>(typeSlot + EqFieldGain), 0),
                  &Binding::EqGainBarChange);
       if (auto* list = qobject_cast<QComboBox*>(Main(typeSlot))) {
         QObject::connect(list, &QComboBox::activated, &connectionGuard_,
                          [this, list](int) { EqTypeChange(list); });
       }
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < SlotExtraCount; ++k) {
         if (auto* picture = qobject_cast<PictureBox*>(Extra(typeSlot, k))) {
           QObject::connect(picture, &PictureBox::Clicked, &connectionGuard_,
                            [this, picture] { TypePictureClick(picture); });

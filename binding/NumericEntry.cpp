@@ -112,13 +112,13 @@ void Binding::CommitNumericEdit(int step) {
     box->setText(SavedEditText);
     return;
   }
-  if (!HasHint(box)) {
+  if (!HasRole(box)) {
     if (ShowMessage) ShowMessage(QStringLiteral("error"));
     box->setText(SavedEditText);
     return;
   }
 
-  const double index = ValueToIndex(HintNumber(box), *number);
+  const double index = ValueToIndex(static_cast<int>(Role(box)), *number);
   ApplyControlChange(box, step, false, index);
   SavedEditText = box->text();
 }
@@ -235,8 +235,8 @@ void Binding::ConnectNumericEntry(QWidget* root) {
 
   for (const auto& row : table_) {
     for (const SlotControls& slot : row) {
-      const int role = HintNumber(slot.Main);
-      if (slot.Main && role >= RoleFrequency && role <= RoleQ) addBox(slot.Main);
+      const ControlRole role = Role(slot.Main);
+      if (slot.Main && role >= ControlRole::Frequency && role <= ControlRole::Q) addBox(slot.Main);
       addSpin(slot.Spin);
     }
   }

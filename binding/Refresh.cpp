@@ -1,4 +1,5 @@
-// RefreshControl: how picture controls show a state, and the band highlight.
+// RefreshControl: how picture controls show a state; HighlightBand: the band
+// highlight of an EQ group.
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -13,32 +14,36 @@ namespace {
 const QColor SelectedTabCaption{255, 255, 255};
 const QColor TabCaption{0, 0, 0};
 
-int PairIndex(int kind) {
+std::size_t PairIndex(RefreshKind kind) {
   switch (kind) {
-    case RefreshAutoManual:
+    case RefreshKind::AutoManual:
       return 0;
-    case RefreshSingDance:
+    case RefreshKind::SingDance:
       return 1;
-    case RefreshMicGroup:
+    case RefreshKind::MicGroup:
       return 2;
-    case RefreshLink:
-      return 3;
     default:
-      return -1;
+      return 3;
   }
+}
+
+// How many buttons of RadioGroupButtons the radio refresh treats.
+int RadioGroupSize(int address) {
+  if (address == AddrInputGain) return 3;
+  if (address == AddrMicFeedback) return 4;
+  return 2;
 }
 
 }  // namespace
 
-int Binding::RefreshControl(QWidget* control, int kind) {
+int Binding::RefreshControl(QWidget* control, RefreshKind kind) {
   if (!control) return 0;
-  if (kind >= 0 && kind < EqGroupCount) return HighlightBand(control, kind);
 
-  if (kind == RefreshTypePicture) {
+  if (kind == RefreshKind::TypePicture) {
     auto* picture = qobject_cast<PictureBox*>(control);
     if (!picture) return 0;
     const auto typeSlot = static_cast<ParamAddress>(Tag(picture));
-    const int selected = HintNumber(picture);
+    const int selected = PictureType(picture);
     for (int i = 0; i < 3; ++i) {
       auto* target = qobject_cast<PictureBox*>(Extra(typeSlot, i));
       const auto& source = i == selected ? typeOnImages_[static_cast<std::size_t>(i)]
@@ -52,7 +57,7 @@ int Binding::RefreshControl(QWidget* control, int kind) {
   if (!button) return 0;
 
   switch (kind) {
-    case RefreshPageTab: {
+    case RefreshKind::PageTab: {
       const int page = Tag(button);
       if (exampleBtn_) {
         const QPixmap tabUp = exampleBtn_->Picture(PictureButton::LookUp);
@@ -66,36 +71,36 @@ int Binding::RefreshControl(QWidget* control, int kind) {
         }
       }
       if (page < 0 || page >= PageCount) return 0;
-      return PageChannel[static_cast<std::size_t>(page)] * 256 + page;
+      return PageSelectorOf(page);
     }
-    case RefreshTwoState: {
-      if (HintNumber(button) == 1) {
-        SetHint(button, QStringLiteral("0"));
+    case RefreshKind::TwoState: {
+      if (ButtonOn(button)) {
+        SetButtonOn(button, false);
         button->SetPicture(PictureButton::LookUp, button->Picture(PictureButton::LookDisabled));
         return 0;
       }
-      SetHint(button, QStringLiteral("1"));
+      SetButtonOn(button, true);
       button->SetPicture(PictureButton::LookUp, button->Picture(PictureButton::LookDown));
       return 1;
     }
-    case RefreshSign: {
-      if (HintNumber(button) == 1) {
-        SetHint(button, QStringLiteral("0"));
+    case RefreshKind::Sign: {
+      if (ButtonOn(button)) {
+        SetButtonOn(button, false);
         button->setText(QStringLiteral("-"));
         return 0;
       }
       button->setText(QStringLiteral("+"));
-      SetHint(button, QStringLiteral("1"));
+      SetButtonOn(button, true);
       return 1;
     }
-    case RefreshAutoManual:
-    case RefreshSingDance:
-    case RefreshMicGroup:
-    case RefreshLink: {
-      const auto& pair = pairs_[static_cast<std::size_t>(PairIndex(kind))];
+    case RefreshKind::AutoManual:
+    case RefreshKind::SingDance:
+    case RefreshKind::MicGroup:
+    case RefreshKind::Link: {
+      const auto& pair = pairs_[PairIndex(kind)];
       // The sing/dance pair keeps its unselected look in the stay-down picture.
-      const auto unselected =
-          kind == RefreshSingDance ? PictureButton::LookStayDown : PictureButton::LookDisabled;
+      const auto unselected = kind == RefreshKind::SingDance ? PictureButton::LookStayDown
+                                                             : PictureButton::LookDisabled;
       const int selected = button == pair[0] ? 0 : 1;
       for (int i = 0; i < 2; ++i) {
         PictureButton* member = pair[static_cast<std::size_t>(i)];
@@ -105,10 +110,10 @@ int Binding::RefreshControl(QWidget* control, int kind) {
       }
       return selected;
     }
-    case RefreshRadio: {
+    case RefreshKind::Radio: {
       const int tag = Tag(button);
-      const int count = tag == AddrInputGain ? 3 : tag == 0x0101 ? 4 : 2;
-      const QString selected = Hint(button);
+      const int count = RadioGroupSize(tag);
+      const int selected = RadioIndex(button);
       const bool inputPort = sysInputBtn_ && tag == Tag(sysInputBtn_);
       for (int i = 0; i < count; ++i) {
         PictureButton* member = RadioGroupButtons[static_cast<std::size_t>(i)];
@@ -117,7 +122,7 @@ int Binding::RefreshControl(QWidget* control, int kind) {
           member->SetPicture(PictureButton::LookDown,
                              sysInputBtn_->Picture(PictureButton::LookDown));
         }
-        if (selected == QString::number(i)) {
+        if (selected == i) {
           member->SetPicture(PictureButton::LookUp, member->Picture(PictureButton::LookDown));
           if (!inputPort && exampleBtn_) {
             member->SetPicture(PictureButton::LookDisabled,
@@ -130,15 +135,16 @@ int Binding::RefreshControl(QWidget* control, int kind) {
                              exampleBtn_->Picture(PictureButton::LookHot));
         }
       }
-      return HintNumber(button);
+      return selected;
     }
-    default:
-      return 0;
+    case RefreshKind::TypePicture:
+      break;
   }
+  return 0;
 }
 
 int Binding::HighlightBand(QWidget* control, int group) {
-  if (DisplayRefreshing) return 0;
+  if (DisplayRefreshing || group < 0 || group >= EqGroupCount) return 0;
   auto* edit = qobject_cast<EditBox*>(control);
   if (!edit) return 0;
   const int band = EqSlotOfAddress(static_cast<ParamAddress>(Tag(edit))) >> 8;
@@ -147,7 +153,7 @@ int Binding::HighlightBand(QWidget* control, int group) {
 
   if (HighlightedEdit != ActiveEdit) {
     const QColor labelColor = QColor::fromRgb(BandLabelHighlightRgb);
-    for (int i = 0; i < EqStrips[g].bands; ++i) {
+    for (int i = 0; i < GroupBandCount(group); ++i) {
       QLabel* label = EqPointLabels[g][static_cast<std::size_t>(i)];
       if (!label) continue;
       QPalette colors = label->palette();

@@ -107,8 +107,9 @@ double GraphAxis::GraphYToGain(double y) const {
   return 12.0 - y / std::max(height - 1, 1) * 36.0;
 }
 
-int EqCurveSlots::LoadEqCurveSlots(const ParamImageTable& image, int band, int channel) {
-  if (channel < 0 || channel >= EqChannelCount) return 0;
+LoadedCurveSlots EqCurveSlots::LoadEqCurveSlots(const ParamImageTable& image, int band,
+                                                int channel) {
+  if (channel < 0 || channel >= EqChannelCount) return {};
   const auto c = static_cast<std::size_t>(channel);
   const auto P = [&](int index) { return image.Get(channel, index); };
 
@@ -159,7 +160,7 @@ int EqCurveSlots::LoadEqCurveSlots(const ParamImageTable& image, int band, int c
   for (int b = 0; b < bands.count; ++b) {
     if (band == FullRedrawBand || b == band) LoadBand(image, channel, bands.first, b);
   }
-  return (bands.count - 1) + 100 * filters.count;
+  return {bands.count - 1 + filters.count, filters.count};
 }
 
 void EqCurveSlots::LoadBand(const ParamImageTable& image, int channel, int first, int band) {
@@ -206,10 +207,10 @@ GraphPoint MarkerTopLeft(const CurveSlot& slot, int m, const GraphAxis& axis) {
           ToPixel(axis.GainToGraphY(slot.gain) - m / 2)};
 }
 
-std::array<bool, MarkerCount> MarkerVisibility(int code) {
+std::array<bool, MarkerCount> MarkerVisibility(const LoadedCurveSlots& loaded) {
   std::array<bool, MarkerCount> shown{};
-  const int lastBand = LastBandSlotOf(code);
-  const int filters = FilterSlotCountOf(code);
+  const int lastBand = loaded.LastBandSlot();
+  const int filters = loaded.filterCount;
   for (int i = 0; i < HighPassMarker; ++i) shown[static_cast<std::size_t>(i)] = i <= lastBand;
   shown[HighPassMarker] = filters >= 1;
   shown[LowPassMarker] = filters >= 2;

@@ -44,13 +44,15 @@ struct CurveSlot {
   SlotControlRef qControl;
 };
 
-// LoadEqCurveSlots' code: (last band slot) + 100 × (number of filter slots).
-constexpr int LastBandSlotOf(int code) {
-  return code % 100;
-}
-constexpr int FilterSlotCountOf(int code) {
-  return code / 100;
-}
+// What LoadEqCurveSlots found for a channel: it uses slots 0 to lastSlot, its
+// band slots first and its filterCount filter slots (0 to 2) after them.
+struct LoadedCurveSlots {
+  int lastSlot = 0;
+  int filterCount = 0;
+
+  int LastBandSlot() const { return lastSlot - filterCount; }
+  bool operator==(const LoadedCurveSlots&) const = default;
+};
 
 // The graph's axes. The x mappings use the image width of the last
 // background build (462 until the first one, a step of 1 pixel per point);
@@ -77,9 +79,9 @@ class EqCurveSlots {
  public:
   // Fills the channel's filter slots, and its band slots (every one for band
   // 20, else only that band) from ParamImage. Values outside their scales are
-  // clamped first. Returns the code above; channels 9 and up return 0 and
-  // load nothing.
-  int LoadEqCurveSlots(const ParamImageTable& image, int band, int channel);
+  // clamped first. Returns the slots the channel uses; channels 9 and up load
+  // nothing and return {0, 0}.
+  LoadedCurveSlots LoadEqCurveSlots(const ParamImageTable& image, int band, int channel);
 
   // Recomputes the curve of slot i (0 to 16; others are ignored).
   void ComputeSlot(int i);
@@ -107,9 +109,9 @@ inline int MarkerSize(int marker) {
 // and gain.
 GraphPoint MarkerTopLeft(const CurveSlot& slot, int m, const GraphAxis& axis);
 
-// Which markers a full redraw shows: bands 0 to lastBand, HPF with at least
-// one filter slot, LPF with two.
-std::array<bool, MarkerCount> MarkerVisibility(int code);
+// Which markers a full redraw shows: the channel's band markers, HPF with at
+// least one filter slot, LPF with two.
+std::array<bool, MarkerCount> MarkerVisibility(const LoadedCurveSlots& loaded);
 
 // The readout of a slot: "-3.0dB", "Q:1.40", "1000.00Hz" on three lines for
 // a band; "OFF" or "303.00Hz" for a filter.

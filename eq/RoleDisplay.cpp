@@ -13,39 +13,40 @@ namespace aec {
 namespace {
 
 using K = RoleTextKind;
+using R = ControlRole;
 
-constexpr RoleRule ScaleRule(int role, int max, std::span<const std::string_view> scale,
+constexpr RoleRule ScaleRule(ControlRole role, int max, std::span<const std::string_view> scale,
                              int maxShelf = -1) {
   return {role, max, maxShelf < 0 ? max : maxShelf, K::ScaleEntry, scale, 1, 0, 1, 0};
 }
 
-constexpr RoleRule NumberRule(int role, int max, int multiplier, int offset, int divisor,
+constexpr RoleRule NumberRule(ControlRole role, int max, int multiplier, int offset, int divisor,
                               int decimals) {
   return {role, max, max, K::Number, {}, multiplier, offset, divisor, decimals};
 }
 
-constexpr RoleRule FreqRule(int role, int max, RoleTextKind kind) {
+constexpr RoleRule FreqRule(ControlRole role, int max, RoleTextKind kind) {
   return {role, max, max, kind, {}, 1, 0, 1, 0};
 }
 
 constexpr std::array<RoleRule, 17> RoleRules{{
-    ScaleRule(2, 361, FreqScale.text),                              // EQ frequency box
-    NumberRule(3, GainIndexMax, 1, -GainIndexZeroDb, 5, 1),         // EQ gain box: i / 5 - 24
-    ScaleRule(4, QIndexLastPeaking, QScale.text, QIndexLastShelf),  // EQ Q box
-    FreqRule(6, 241, K::FreqOffAtZero),                             // high-pass frequency pane
-    FreqRule(7, LowPassFreqOffValue, K::FreqOffAtTop),  // effect low-pass frequency pane
-    NumberRule(8, 100, 1, 0, 1, 0),                     // effect level, repeat
-    NumberRule(9, 200, 2, 0, 1, 0),                     // output mix level
-    NumberRule(10, 100, 1, -50, 1, 0),                  // echo reverb time
-    NumberRule(11, 250, 2, 0, 1, 0),                    // delays and times
-    NumberRule(12, 80, 125, 0, 2, 0),                   // reverb time: 62.5 * i
-    FreqRule(13, 241, K::FreqOffAtZero),                // effect high-pass frequency pane
-    NumberRule(14, 34, 1, -20, 1, 0),                   // compressor level
-    ScaleRule(15, 40, RatioScale.text),                 // compressor ratio
-    ScaleRule(16, 7, ReleaseScale.text),                // compressor release
-    ScaleRule(17, 15, AttackScale.text),                // compressor attack
-    NumberRule(18, 500, 1, 0, 10, 1),                   // output delay: i / 10
-    ScaleRule(19, 23, QScale.text),                     // subwoofer user Q
+    ScaleRule(R::Frequency, 361, FreqScale.text),
+    NumberRule(R::Gain, GainIndexMax, 1, -GainIndexZeroDb, 5, 1),  // i / 5 - 24
+    ScaleRule(R::Q, QIndexLastPeaking, QScale.text, QIndexLastShelf),
+    FreqRule(R::HighPass, 241, K::FreqOffAtZero),
+    FreqRule(R::LowPass, LowPassFreqOffValue, K::FreqOffAtTop),
+    NumberRule(R::Percent, 100, 1, 0, 1, 0),
+    NumberRule(R::MixLevel, 200, 2, 0, 1, 0),
+    NumberRule(R::EchoRightTime, 100, 1, -50, 1, 0),
+    NumberRule(R::Time, 250, 2, 0, 1, 0),
+    NumberRule(R::ReverbTime, 80, 125, 0, 2, 0),
+    FreqRule(R::EffectHighPass, 241, K::FreqOffAtZero),
+    NumberRule(R::LimiterLevel, 34, 1, -20, 1, 0),
+    ScaleRule(R::LimiterRatio, 40, RatioScale.text),
+    ScaleRule(R::LimiterRelease, 7, ReleaseScale.text),
+    ScaleRule(R::LimiterAttack, 15, AttackScale.text),
+    NumberRule(R::OutputDelay, 500, 1, 0, 10, 1),
+    ScaleRule(R::UserQ, 23, QScale.text),
 }};
 
 // Every scale-backed rule stays inside its scale.
@@ -70,19 +71,19 @@ std::string FreqWithUnit(int freqIndex) {
 
 }  // namespace
 
-const RoleRule* FindRoleRule(int role) {
+const RoleRule* FindRoleRule(ControlRole role) {
   const auto* it = std::find_if(RoleRules.begin(), RoleRules.end(),
                                 [role](const RoleRule& rule) { return rule.role == role; });
   return it == RoleRules.end() ? nullptr : &*it;
 }
 
-std::optional<int> RoleMaxIndex(int role, int bandType) {
+std::optional<int> RoleMaxIndex(ControlRole role, int bandType) {
   const RoleRule* rule = FindRoleRule(role);
   if (rule == nullptr) return std::nullopt;
   return MaxOf(*rule, bandType);
 }
 
-std::optional<int> ClampRoleIndex(int role, double value, int bandType) {
+std::optional<int> ClampRoleIndex(ControlRole role, double value, int bandType) {
   const RoleRule* rule = FindRoleRule(role);
   if (rule == nullptr) return std::nullopt;
   const int max = MaxOf(*rule, bandType);
@@ -91,7 +92,7 @@ std::optional<int> ClampRoleIndex(int role, double value, int bandType) {
   return static_cast<int>(value);  // truncated
 }
 
-std::optional<std::string> RoleText(int role, int index, int bandType) {
+std::optional<std::string> RoleText(ControlRole role, int index, int bandType) {
   const RoleRule* rule = FindRoleRule(role);
   if (rule == nullptr) return std::nullopt;
   const int i = std::clamp(index, 0, MaxOf(*rule, bandType));

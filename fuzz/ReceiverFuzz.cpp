@@ -11,6 +11,7 @@
 #include "FakeSerialPort.h"
 #include "ReceiverInvariants.h"
 #include "RecordingLinkWindow.h"
+#include "TForm3TestPeer.h"
 #include "Unit3.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr std::uint8_t OpTransferTick = 0xF8;    // F8-FB: one Timer2 tick
 constexpr std::uint8_t OpHoldTick = 0xFC;        // FC-FF: one HoldTimer tick
 constexpr std::size_t MaxChunk = 64;
 
-void Check(const aec::TForm3& link) {
+void Check(aec::TForm3& link) {
   const std::string broken = aec::ReceiverInvariantViolation(link);
   if (broken.empty()) return;
   std::fprintf(stderr, "receiver invariant broken: %s\n", broken.c_str());
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   aec::FakeSerialPort port;
   aec::RecordingLinkWindow window;
   aec::TForm3 link(port, window, {});
+  aec::TForm3TestPeer peer(link);
   port.Open(QStringLiteral("fuzz"));
 
   std::size_t at = 0;
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (op >= OpTransferTick) {
       link.Timer2Timer();
     } else if (op >= OpSetNameCounter) {
-      if (at < size) link.ModeNameIndex = data[at++] % 32;
+      if (at < size) peer.ModeNameIndex() = data[at++] % 32;
     } else {
       const std::size_t n = std::min<std::size_t>(op % MaxChunk + 1, size - at);
       port.Deliver(std::span(data + at, n));

@@ -22,10 +22,14 @@ struct EqEntry {
   bool operator==(const EqEntry&) const = default;
 };
 
-template <typename Entry, int SlotCount>
+template <typename Entry, int SlotCount, int RoomCount>
 struct PacedQueue {
   static constexpr int Slots = SlotCount;
   static constexpr int MaxCount = SlotCount - 1;
+  // Waiting writes up to which every write gets an entry of its own (the
+  // value queue merges with the newest one); beyond it a write for something
+  // that already waits only updates it, so nothing is ever lost.
+  static constexpr int Room = RoomCount;
 
   std::array<Entry, SlotCount> Slot{};
   int Count = 0;
@@ -35,18 +39,42 @@ struct PacedQueue {
   void ShiftDown() {
     for (int k = 1; k <= Count && k < SlotCount; ++k) Slot[k - 1] = Slot[k];
   }
+  // The newest waiting slot (1 to Count) that `match` accepts; 0 when none.
+  template <typename Match>
+  int NewestWaiting(Match match) const {
+    for (int k = Count; k >= 1; --k) {
+      if (match(Slot[static_cast<std::size_t>(k)])) return k;
+    }
+    return 0;
+  }
 };
 
-using PacedValueQueue = PacedQueue<ValueEntry, 62>;
-using PacedEqQueue = PacedQueue<EqEntry, 50>;
+// Every address a write can be stored at, and every band of the EQ tables.
+inline constexpr int WritableAddressCount = ChannelCount * ParamImageColumns;
+inline constexpr int BandCount = [] {
+  int n = 0;
+  for (int bands : EqBandCount) n += bands;
+  return n;
+}();
+
+// Room for 61 waiting value writes and 49 waiting band writes, and beyond
+// that for one more entry per address and per band: a full queue never has
+// to drop a write.
+inline constexpr int ValueWriteRoom = 61;
+inline constexpr int BandWriteRoom = 49;
+using PacedValueQueue =
+    PacedQueue<ValueEntry, 1 + ValueWriteRoom + WritableAddressCount, ValueWriteRoom>;
+using PacedEqQueue = PacedQueue<EqEntry, 1 + BandWriteRoom + BandCount, BandWriteRoom>;
 
 // Queues one value write. When more than one write waits and the newest of
-// them is for the same address, it takes the new value instead. A write that
-// arrives while 61 wait overwrites slot 60 and the count drops to 60.
+// them is for the same address, it takes the new value instead. Once 61
+// writes wait, a write for an address that already waits updates the newest
+// entry for it, and a write for any other address is appended.
 void QueueValueWrite(PacedValueQueue& queue, ValueEntry entry);
 
-// Appends one band write; band writes are never merged. A full queue
-// overwrites slot 48 and its count drops to 48.
+// Appends one band write; band writes are not merged while fewer than 49
+// wait. From then on a band that already waits gets no second entry: its
+// waiting frame carries the band's values when it leaves.
 void QueueBandWrite(PacedEqQueue& queue, EqEntry entry);
 
 }  // namespace aec

@@ -16,6 +16,25 @@ QtSerialPort::~QtSerialPort() {
   if (port_.isOpen()) port_.close();
 }
 
+PortOpenFailure QtSerialPort::DiagnoseOpen(const QString& name) const {
+  OpenErrorKind kind = OpenErrorKind::Other;
+  switch (port_.error()) {
+    case QSerialPort::PermissionError:
+      kind = OpenErrorKind::Permission;
+      break;
+    case QSerialPort::DeviceNotFoundError:
+      kind = OpenErrorKind::NotFound;
+      break;
+    case QSerialPort::OpenError:
+      kind = OpenErrorKind::InUse;
+      break;
+    default:
+      break;
+  }
+  const QString path = name.startsWith('/') ? name : QSerialPortInfo(name).systemLocation();
+  return ClassifyOpenFailure(kind, ProbeDeviceFile(path));
+}
+
 bool QtSerialPort::Open(const QString& name) {
   if (port_.isOpen()) port_.close();
   port_.setPortName(name);
@@ -26,9 +45,11 @@ bool QtSerialPort::Open(const QString& name) {
   port_.setFlowControl(QSerialPort::NoFlowControl);
   if (name.isEmpty() || !port_.open(QIODevice::ReadWrite)) {
     error_ = name.isEmpty() ? QStringLiteral("no port name") : port_.errorString();
+    openFailure_ = name.isEmpty() ? PortOpenFailure{PortProblem::Other, {}} : DiagnoseOpen(name);
     port_.clearError();
     return false;
   }
+  openFailure_ = {};
   // A pseudo-terminal has no modem lines; the device does not need them there.
   port_.setDataTerminalReady(true);
   port_.setRequestToSend(true);

@@ -21,6 +21,7 @@ class QtSerialPort final : public SerialPort {
   bool IsOpen() const override;
   bool Write(std::span<const std::uint8_t> bytes) override;
   QString ErrorText() const override;
+  PortOpenFailure LastOpenFailure() const override { return openFailure_; }
   std::size_t BytesWaiting() const override;
   std::size_t Read(std::span<std::uint8_t> out) override;
 
@@ -29,9 +30,11 @@ class QtSerialPort final : public SerialPort {
 
  private:
   void OnError(QSerialPort::SerialPortError error);
+  PortOpenFailure DiagnoseOpen(const QString& name) const;
 
   QSerialPort port_;
   QString error_;
+  PortOpenFailure openFailure_;
 };
 
 }  // namespace aec

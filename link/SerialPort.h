@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "PortDiagnosis.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +29,8 @@ class SerialPort {
   // Writes all bytes in one piece; false on failure, with the reason in ErrorText().
   virtual bool Write(std::span<const std::uint8_t> bytes) = 0;
   virtual QString ErrorText() const = 0;
+  // Why the last Open failed, as far as the operator can act on it.
+  virtual PortOpenFailure LastOpenFailure() const { return {PortProblem::Other, {}}; }
   // Bytes received and not yet read.
   virtual std::size_t BytesWaiting() const = 0;
   // Reads up to out.size() bytes that are already waiting; never waits.

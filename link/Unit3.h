@@ -3,6 +3,10 @@
 // connection state machine with its three timers. It has no window; what it
 // needs from the main window goes through LinkWindow.
 //
+// Its state is private: the program asks the few questions below
+// (IsConnected, IsDeviceReady, QueuesEmpty ...); tests reach the rest through
+// TForm3TestPeer (testing/TForm3TestPeer.h).
+//
 // Files: Unit3.cpp (construction, status and progress), Unit3Transmit.cpp
 // (writes, queues, HoldTimer), Unit3Receive.cpp (receiver, frame decoding),
 // Unit3Connection.cpp (search, transfers, connection events, buttons).
@@ -19,11 +23,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 
 #include "Frames.h"
+#include "LinkCodes.h"
 #include "LinkQueues.h"
 #include "LinkWindow.h"
 #include "ParamTables.h"
+#include "PortDiagnosis.h"
 #include "SerialPort.h"
 
 namespace aec {
@@ -31,36 +38,6 @@ namespace aec {
 // Lists the names of the serial ports present; production passes
 // QtSerialPort::AvailablePortNames, tests a fixed list.
 using PortLister = std::function<QStringList()>;
-
-// Connection events (ConnectionEvent).
-enum LinkEvent : int {
-  EventConnected = 1,
-  EventModeSwitched = 2,
-  EventModeSaved = 3,
-  EventDeviceFound = 4,
-  EventUpload = 6,
-  EventLinkLost = 7,
-  EventConnectFailed = 9,
-};
-
-// LinkState while connected and idle: writes may be sent.
-inline constexpr int LinkConnected = 2;
-
-// TransferPhase values.
-enum TransferPhaseValue : int {
-  PhaseIdle = 0,
-  PhaseAckArrived = 1,
-  PhaseFrameArrived = 2,
-  PhaseRequestSent = 3,
-  PhaseGrace = 4,
-};
-
-// Receiver states (RxState).
-enum RxStateValue : std::uint16_t {
-  RxHunting = 0,
-  RxHeader = 1,
-  RxBody = 2,
-};
 
 // Steps of a bulk transfer (RequestChannel): 0-8 channels, 9 mode names,
 // 10-23 system values 0x0901-0x090E, 24-26 volumes, 27 device identifier.
@@ -93,17 +70,17 @@ class TForm3 : public QObject {
   void WriteParam(ParamAddress address, std::int32_t value);
   // Stores one EQ band field and sends or queues the whole band.
   void WriteEqBand(ParamAddress address, std::int32_t value);
-  // One step of a bulk transfer: upload channel `step` (upload != 0) or send
+  // One step of a bulk transfer: upload channel `step` (upload) or send
   // request `step`. False only when a block frame failed to go out; the
   // caller reports it (the port's error text).
-  bool RequestChannel(int step, int upload);
+  bool RequestChannel(int step, bool upload);
   // Greeting (0x11), keep-alive (0x66) or goodbye (0xAA); other codes send nothing.
   void SendLinkCommand(int code);
   // Mode-save name (address 0x0901; text = mode number, 0, name) or digits
   // (passwords). False when the text is refused or the write failed.
   bool SendTextCommand(ParamAddress address, const std::string& text);
   // Stores `name` as mode `mode` (0 to 14) and, while connected, sends the
-  // mode-save frame; the save completes (event 3, "保存成功!") on the
+  // mode-save frame; the save completes (EventModeSaved, "保存成功!") on the
   // acknowledgement that answers that frame, or the link is declared lost.
   // Not connected: only the name is stored. False when the frame failed.
   bool StartModeSave(int mode, const std::string& name);
@@ -119,7 +96,8 @@ class TForm3 : public QObject {
   static QString HexDump(std::span<const std::uint8_t> bytes);
 
   // --- Connection ------------------------------------------------------------
-  void ConnectionEvent(int event);
+  // Performs one connection event; a code that names none does nothing.
+  void ConnectionEvent(LinkEvent event);
   // Connect (true) or Disconnect (false) button.
   void LinkBtnClick(bool connect);
   // The main window's close request: says goodbye when connected.
@@ -135,47 +113,27 @@ class TForm3 : public QObject {
   const QStringList& PortList() const { return Ports; }
   int SelectedPort() const { return PortSelection; }
 
-  // --- Link state, read and set across the program ---------------------------
-  int SuppressSend = 0;  // 1: writes store but do not send
-  int LinkState = 0;     // LinkConnected when connected and idle
-  int DeviceReady = 0;   // an acknowledgement arrived that no paced send used yet
-  int PendingEvent = 0;  // event to fire on the next acknowledgement (2 or 3)
-  int IdleTicks = 0;     // HoldTimer ticks since the last send
-  int MissCount = 0;     // 50-tick periods without a used acknowledgement
-  int RepeatLast = 0;    // the queue just emptied: repeat slot 0 once
-  int DeviceAnswered = 0;
-
-  PacedValueQueue ValueQueue;
-  PacedEqQueue EqQueue;
-
-  // Receiver.
-  std::uint16_t RxState = RxHunting;
-  std::uint16_t RxNeed = 0;
-  std::uint16_t RxGot = 0;
-  Bytes RxBuffer;
-  // Bytes already taken from the port but handed back to the hunt after a
-  // header turned out wrong (at most three).
-  Bytes RxPending;
-  // Bytes that were waiting when the message being assembled began to be
-  // read in this receive event (the "C" of the receive-size log line).
-  std::size_t RxEventCount = 0;
-
-  // Connection.
-  int PortIndex = 0;
-  int LastPortIndex = 0;
-  int TransferStep = 0;
-  int TransferLimit = 0;
-  int UploadMode = 0;
-  int TransferPhase = PhaseIdle;
-  int TransferTick = 0;
-  int ModeNameIndex = 0;
-  std::array<std::uint8_t, 2> ModeNameRequest{};
-
-  QTimer Timer1;     // device search
-  QTimer Timer2;     // bulk transfers
-  QTimer HoldTimer;  // write pacing, keep-alive, loss detection
+  // --- Link state ------------------------------------------------------------
+  // Connected and idle: writes are sent (LinkState is LinkConnected).
+  bool IsConnected() const { return LinkState == LinkConnected; }
+  // While set, writes store but do not send (the whole-page refresh).
+  bool SendsSuppressed() const { return SuppressSend; }
+  void SetSendSuppressed(bool suppressed) { SuppressSend = suppressed; }
+  // An acknowledgement has arrived that no paced send has used yet.
+  bool IsDeviceReady() const { return DeviceReady; }
+  // An acknowledgement has arrived since the Connect button.
+  bool IsDeviceAnswered() const { return DeviceAnswered; }
+  // Writes waiting in the value queue and band writes waiting in the EQ queue.
+  int WaitingValueWrites() const { return ValueQueue.Count; }
+  int WaitingBandFrames() const { return EqQueue.Count; }
+  // Nothing waits to be sent, the repeat of the last value write included.
+  bool QueuesEmpty() const { return ValueQueue.Count == 0 && EqQueue.Count == 0 && !RepeatLast; }
+  // The transfer sequencer's 100 ms timer, for counting its ticks.
+  const QTimer& TransferTimer() const { return Timer2; }
 
  private:
+  friend class TForm3TestPeer;
+
   // Frame senders: both write only when the port is open (a closed port
   // counts as sent). A failed value frame is ignored; a block frame reports
   // false when it was refused (too long) or its write failed, and the caller
@@ -184,6 +142,19 @@ class TForm3 : public QObject {
   bool EncodeBlockFrame(std::uint8_t command, ParamAddress address,
                         std::span<const std::uint8_t> payload);
   bool SendBandFrame(const EqEntry& entry);
+  // A value or band write leaving now; it is the frame a retransmission
+  // repeats until an acknowledgement comes. The band sender shows a failed
+  // write and returns false.
+  void SendValueWrite(const ValueEntry& entry);
+  bool SendBandWrite(const EqEntry& entry);
+  void SendKeepAlive();
+  void ResendUnanswered();
+  // The parts of the HoldTimer tick.
+  void TickPendingEvent();
+  // One waiting frame on an unused acknowledgement (value writes first); false
+  // when a band frame failed to go out.
+  bool SendNextWaitingFrame();
+  void TickIdlePeriod();
   // What a mode switch (0x0902) or mode save (0x0901) write arms as it goes out.
   void ArmCompletion(ParamAddress address);
   void ClearQueues();
@@ -209,7 +180,7 @@ class TForm3 : public QObject {
   bool IsReplyToOutstandingRequest(std::span<const std::uint8_t> frame) const;
   // An acknowledgement or frame while an upload step waits; `phase` is what it
   // sets when it completes the step.
-  void CountUploadAnswer(int phase);
+  void CountUploadAnswer(TransferPhaseValue phase);
   // Address a read request of transfer step `step` (9 to 27) goes to and its
   // reply comes from; nothing for the channel steps and unknown steps.
   static std::optional<ParamAddress> RequestAddress(int step);
@@ -222,7 +193,15 @@ class TForm3 : public QObject {
   void OnUpload();
   void OnLinkLost();
   // Sends the first request of a transfer that Timer2 then paces.
-  void StartTransfer(int limit, int upload);
+  void StartTransfer(int limit, bool upload);
+  // The awaited reply or acknowledgement of the current step has come.
+  bool StepAnswered() const;
+  // The next request of the transfer, or the connected event after the last.
+  void AdvanceTransfer();
+  // What an answer from the device lets go at once: the download after the
+  // greeting's acknowledgement, the transfer's next step, the next waiting
+  // write (the first and last only on an acknowledgement).
+  void TakeNextStep(bool acknowledgement);
 
   void SetStatusText(const QString& text);
   void UpdateDialog();
@@ -231,6 +210,49 @@ class TForm3 : public QObject {
   void EndWithFailure(const QString& message);
   void SelectPort(int position);
 
+  // --- Sending state -----------------------------------------------------
+  bool SuppressSend = false;                // writes store but do not send
+  LinkStateValue LinkState = LinkNotReady;  // LinkConnected when connected and idle
+  // An acknowledgement has arrived that no paced send has used yet.
+  bool DeviceReady = false;
+  // The mode switch or save that the next acknowledgement completes.
+  std::optional<LinkEvent> PendingEvent;
+  int IdleTicks = 0;        // HoldTimer ticks since the last send
+  int MissCount = 0;        // 50-tick periods without a used acknowledgement
+  bool RepeatLast = false;  // the queue just emptied: repeat slot 0 once
+  PacedValueQueue ValueQueue;
+  PacedEqQueue EqQueue;
+  // The last value or band write sent and not acknowledged yet.
+  std::variant<std::monostate, ValueEntry, EqEntry> Unanswered;
+
+  // --- Receiver state ----------------------------------------------------
+  bool DeviceAnswered = false;  // an acknowledgement has arrived since Connect
+  RxStateValue RxState = RxHunting;
+  std::uint16_t RxNeed = 0;
+  std::uint16_t RxGot = 0;
+  Bytes RxBuffer;
+  // Bytes already taken from the port but handed back to the hunt after a
+  // header turned out wrong (at most three).
+  Bytes RxPending;
+  // Bytes that were waiting when the message being assembled began to be
+  // read in this receive event (the "C" of the receive-size log line).
+  std::size_t RxEventCount = 0;
+
+  // --- Connection state --------------------------------------------------
+  int PortIndex = 0;
+  int LastPortIndex = 0;
+  int TransferStep = 0;
+  int TransferLimit = 0;
+  bool UploadMode = false;  // the transfer sends to the device
+  TransferPhaseValue TransferPhase = PhaseIdle;
+  int TransferTick = 0;
+  int ModeNameIndex = 0;
+  std::array<std::uint8_t, 2> ModeNameRequest{};
+
+  QTimer Timer1;     // device search
+  QTimer Timer2;     // bulk transfers
+  QTimer HoldTimer;  // write pacing, keep-alive, loss detection
+
   SerialPort& Port;
   LinkWindow& Window;
   PortLister Lister;
@@ -238,6 +260,10 @@ class TForm3 : public QObject {
   QString StatusText;
   QStringList Ports;
   int PortSelection = -1;
+  // The search's account of the ports it could not use, and the port that
+  // was greeted on the last search tick (empty: none).
+  SearchDiagnosis Diagnosis;
+  QString GreetedPort;
 
   // A step's request and its answers. The first request of a transfer goes
   // out a second time when it is not answered in time, and a slow device may

@@ -18,12 +18,14 @@ void TForm3::SelectPort(int position) {
 void TForm3::LinkBtnClick(bool connect) {
   // A mode switch or save still waiting for its acknowledgement belongs to
   // the link being left: its completion must not fire on the next one.
-  PendingEvent = 0;
+  PendingEvent.reset();
   if (connect) {
     Window.ShowLinkButtons(true);
-    DeviceAnswered = 0;
+    DeviceAnswered = false;
     PortIndex = 0;
-    SuppressSend = 0;
+    SuppressSend = false;
+    Diagnosis.Clear();
+    GreetedPort.clear();
     // Read the port list afresh so an adapter plugged in since start-up is tried.
     Ports = Lister ? Lister() : QStringList{};
     SelectPort(0);
@@ -38,7 +40,7 @@ void TForm3::LinkBtnClick(bool connect) {
     return;
   }
   Window.ShowLinkButtons(false);
-  LinkState = 0;
+  LinkState = LinkNotReady;
   Timer1.stop();
   Timer2.stop();
   HoldTimer.stop();
@@ -55,9 +57,13 @@ void TForm3::FormCloseQuery() {
 
 void TForm3::Timer1Timer() {
   Window.SetStatusDialogVisible(true);
-  if (DeviceAnswered == 1) {
+  if (DeviceAnswered) {
     ConnectionEvent(EventDeviceFound);
     return;
+  }
+  if (!GreetedPort.isEmpty()) {
+    Diagnosis.NoAnswer(GreetedPort);  // its second is up
+    GreetedPort.clear();
   }
   if (PortIndex > LastPortIndex + 1 || PortSelection < 0) {
     PortIndex = 0;
@@ -70,8 +76,67 @@ void TForm3::Timer1Timer() {
   SelectPort(PortIndex);
   const QString name = PortSelection >= 0 ? Ports[PortSelection] : QString();
   LastPortIndex = PortSelection;
-  if (Port.Open(name)) SendLinkCommand(LinkGreeting);
+  if (Port.Open(name)) {
+    SendLinkCommand(LinkGreeting);
+    GreetedPort = name;
+  } else if (!name.isEmpty()) {
+    Diagnosis.OpenFailed(name, Port.LastOpenFailure());
+  }
   ++PortIndex;
+}
+
+bool TForm3::StepAnswered() const {
+  // The receiver lets through only what answers the request that waits: the
+  // requested reply for a download step, any frame or acknowledgement for an
+  // upload step (both copies' when the step went out twice).
+  return TransferPhase == PhaseFrameArrived || (TransferPhase == PhaseAckArrived && UploadMode);
+}
+
+void TForm3::AdvanceTransfer() {
+  if (TransferStep >= TransferLimit) {
+    TransferPhase = PhaseIdle;
+    Timer2.stop();
+    ConnectionEvent(EventConnected);
+  } else {
+    if (TransferStep == StepModeName) {
+      ModeNameRequest = {static_cast<std::uint8_t>(ModeNameIndex), 0};
+      ++ModeNameIndex;
+      if (ModeNameIndex > LastModeNumber) {
+        ModeNameIndex = 0;
+        ++TransferStep;
+      }
+    } else {
+      if (TransferStep == ChannelTransferLimit) {
+        ModeNameRequest = {static_cast<std::uint8_t>(ModeNameIndex), 0};
+        ++ModeNameIndex;
+      }
+      ++TransferStep;
+    }
+    if (!RequestChannel(TransferStep, UploadMode)) {
+      EndWithFailure(Port.ErrorText());
+      return;
+    }
+    UpdateDialog();
+  }
+  TransferPhase = PhaseRequestSent;
+  TransferTick = 0;
+  UnansweredCopies = 1;
+  PartlyAnswered = false;
+}
+
+void TForm3::TakeNextStep(bool acknowledgement) {
+  if (acknowledgement && Timer1.isActive() && DeviceAnswered) {
+    // The greeting was acknowledged: the download starts now, not on the
+    // search's next tick.
+    Window.SetStatusDialogVisible(true);
+    ConnectionEvent(EventDeviceFound);
+  } else if (Timer2.isActive() && StepAnswered()) {
+    AdvanceTransfer();
+  } else if (acknowledgement && HoldTimer.isActive() && !PendingEvent) {
+    // A mode switch or save completes on the tick; everything else that
+    // waits goes on the acknowledgement that frees the line.
+    SendNextWaitingFrame();
+  }
 }
 
 void TForm3::Timer2Timer() {
@@ -85,40 +150,8 @@ void TForm3::Timer2Timer() {
     TransferPhase = PhaseAckArrived;
   }
 
-  // The receiver lets through only what answers the request that waits: the
-  // requested reply for a download step, any frame or acknowledgement for an
-  // upload step (both copies' when the step went out twice).
-  const bool answered =
-      TransferPhase == PhaseFrameArrived || (TransferPhase == PhaseAckArrived && UploadMode == 1);
-  if (answered) {
-    if (TransferStep >= TransferLimit) {
-      TransferPhase = PhaseIdle;
-      Timer2.stop();
-      ConnectionEvent(EventConnected);
-    } else {
-      if (TransferStep == StepModeName) {
-        ModeNameRequest = {static_cast<std::uint8_t>(ModeNameIndex), 0};
-        ++ModeNameIndex;
-        if (ModeNameIndex > LastModeNumber) {
-          ModeNameIndex = 0;
-          ++TransferStep;
-        }
-      } else {
-        if (TransferStep == ChannelTransferLimit) {
-          ModeNameRequest = {static_cast<std::uint8_t>(ModeNameIndex), 0};
-          ++ModeNameIndex;
-        }
-        ++TransferStep;
-      }
-      if (!RequestChannel(TransferStep, UploadMode)) {
-        EndWithFailure(Port.ErrorText());
-        return;
-      }
-    }
-    TransferPhase = PhaseRequestSent;
-    TransferTick = 0;
-    UnansweredCopies = 1;
-    PartlyAnswered = false;
+  if (StepAnswered()) {
+    AdvanceTransfer();
   } else if (TransferPhase == PhaseRequestSent && TransferTick > AnswerWaitTicks) {
     // The first request goes once more, unless one copy has been answered.
     if (TransferStep == 0 && !PartlyAnswered) {
@@ -136,7 +169,7 @@ void TForm3::Timer2Timer() {
   }
 }
 
-void TForm3::ConnectionEvent(int event) {
+void TForm3::ConnectionEvent(LinkEvent event) {
   switch (event) {
     case EventConnected:
       OnConnected();
@@ -156,9 +189,14 @@ void TForm3::ConnectionEvent(int event) {
     case EventLinkLost:
       OnLinkLost();
       return;
-    case EventConnectFailed:
-      EndWithFailure(QStringLiteral("连接失败!"));
+    case EventConnectFailed: {
+      // After a search, one line per port the operator can do something about.
+      QStringList lines{QStringLiteral("连接失败!")};
+      lines << Diagnosis.Lines();
+      Diagnosis.Clear();
+      EndWithFailure(lines.join('\n'));
       return;
+    }
     default:
       return;
   }
@@ -176,7 +214,7 @@ void TForm3::OnConnected() {
   HoldTimer.start();
 }
 
-void TForm3::StartTransfer(int limit, int upload) {
+void TForm3::StartTransfer(int limit, bool upload) {
   Timer1.stop();
   Timer2.start();
   HoldTimer.stop();
@@ -188,14 +226,14 @@ void TForm3::StartTransfer(int limit, int upload) {
 }
 
 void TForm3::OnModeSwitched() {
-  StartTransfer(ChannelTransferLimit, 0);
+  StartTransfer(ChannelTransferLimit, /*upload=*/false);
   ClearQueues();
   SetStatusText(QStringLiteral("加载中..."));
-  RequestChannel(0, 0);  // a value frame: cannot fail
+  RequestChannel(0, /*upload=*/false);  // a value frame: cannot fail
   // The first request is timed like every later one.
   TransferPhase = PhaseRequestSent;
   TransferTick = 0;
-  LinkState = 0;
+  LinkState = LinkNotReady;
 }
 
 bool TForm3::StartModeSave(int mode, const std::string& name) {
@@ -208,10 +246,10 @@ bool TForm3::StartModeSave(int mode, const std::string& name) {
   text += name;
   const bool sent = SendTextCommand(AddrModeSave, text);
   // An acknowledgement of an earlier frame must not report the save done.
-  DeviceReady = 0;
+  DeviceReady = false;
   PendingEvent = EventModeSaved;
   SetStatusText(QStringLiteral("保存中..."));
-  LinkState = 0;
+  LinkState = LinkNotReady;
   MissCount = 0;
   return sent;
 }
@@ -224,35 +262,37 @@ void TForm3::OnModeSaved() {
 }
 
 void TForm3::OnDeviceFound() {
-  StartTransfer(FullDownloadLimit, 0);
+  Diagnosis.Clear();  // a later failure is the transfer's, not the search's
+  GreetedPort.clear();
+  StartTransfer(FullDownloadLimit, /*upload=*/false);
   ClearQueues();
-  RequestChannel(0, 0);
+  RequestChannel(0, /*upload=*/false);
   TransferPhase = PhaseRequestSent;
   TransferTick = 0;
-  LinkState = 0;
+  LinkState = LinkNotReady;
   SetStatusText(QStringLiteral("连接中..."));
 }
 
 void TForm3::OnUpload() {
   if (LinkState != LinkConnected) return;
-  StartTransfer(ChannelTransferLimit, 1);
+  StartTransfer(ChannelTransferLimit, /*upload=*/true);
   ValueQueue.Count = 0;
-  RepeatLast = 0;
+  RepeatLast = false;
   SetStatusText(QStringLiteral("下载数据..."));
-  LinkState = 0;
+  LinkState = LinkNotReady;
   // Channel 0 must be acknowledged before channel 1 goes: an acknowledgement
   // left over from before the upload does not count.
   TransferPhase = PhaseRequestSent;
   TransferTick = 0;
-  if (!RequestChannel(0, 1)) EndWithFailure(Port.ErrorText());
+  if (!RequestChannel(0, /*upload=*/true)) EndWithFailure(Port.ErrorText());
 }
 
 void TForm3::OnLinkLost() {
   Timer2.stop();
   Timer1.stop();
   HoldTimer.stop();
-  SuppressSend = 0;
-  LinkState = 0;
+  SuppressSend = false;
+  LinkState = LinkNotReady;
   Window.ShowLinkButtons(false);
   SetStatusText(QStringLiteral("设备未连接"));
   UpdateDialog();
@@ -264,7 +304,7 @@ void TForm3::EndWithFailure(const QString& message) {
   Timer2.stop();
   Timer1.stop();
   TransferPhase = PhaseIdle;
-  SuppressSend = 0;
+  SuppressSend = false;
   SetStatusText(QStringLiteral("设备未连接"));
   UpdateDialog();
   Window.ShowLinkButtons(false);

@@ -148,30 +148,31 @@ bool TForm3::AwaitingAnswer() const {
 }
 
 void TForm3::OnAcknowledgement() {
-  DeviceAnswered = 1;
-  DeviceReady = 1;
+  DeviceAnswered = true;
+  DeviceReady = true;
+  Unanswered = std::monostate{};
   if (!AwaitingAnswer()) {
     TransferPhase = PhaseAckArrived;
-    return;
+  } else if (UploadMode) {
+    // An acknowledgement answers an upload step, never a download step: a
+    // stray one must not cancel the wait (and its time limit) for a requested frame.
+    CountUploadAnswer(PhaseAckArrived);
   }
-  // An acknowledgement answers an upload step, never a download step: a stray
-  // one must not cancel the wait (and its time limit) for a requested frame.
-  if (UploadMode == 1) CountUploadAnswer(PhaseAckArrived);
+  TakeNextStep(/*acknowledgement=*/true);
 }
 
 void TForm3::OnFrameArrived(std::span<const std::uint8_t> frame) {
   if (!AwaitingAnswer()) {
     TransferPhase = PhaseFrameArrived;
-    return;
-  }
-  if (UploadMode == 1) {
+  } else if (UploadMode) {
     CountUploadAnswer(PhaseFrameArrived);
-    return;
+  } else if (IsReplyToOutstandingRequest(frame)) {
+    // A late copy of an earlier reply has been stored where its address says;
+    // it must not be taken for the answer to the request that waits now, or
+    // every later reply would be credited one request late.
+    TransferPhase = PhaseFrameArrived;
   }
-  // A late copy of an earlier reply has been stored where its address says;
-  // it must not be taken for the answer to the request that waits now, or
-  // every later reply would be credited one request late.
-  if (IsReplyToOutstandingRequest(frame)) TransferPhase = PhaseFrameArrived;
+  TakeNextStep(/*acknowledgement=*/false);
 }
 
 bool TForm3::IsReplyToOutstandingRequest(std::span<const std::uint8_t> frame) const {
@@ -183,7 +184,7 @@ bool TForm3::IsReplyToOutstandingRequest(std::span<const std::uint8_t> frame) co
   return asked && MakeAddress(channel, frame[5]) == *asked;
 }
 
-void TForm3::CountUploadAnswer(int phase) {
+void TForm3::CountUploadAnswer(TransferPhaseValue phase) {
   if (UnansweredCopies > 1) {
     // One of the two copies is answered; the other one's acknowledgement may
     // still be on its way and must not answer the next step. It gets as long

@@ -1,6 +1,8 @@
 // Sending side of the link: every write is stored, then sent at once or parked
-// in a queue that the 20 ms HoldTimer replays, one frame per acknowledgement.
-// The same tick sends the keep-alive and notices a silent device.
+// in a queue that is replayed one frame per acknowledgement, as soon as the
+// acknowledgement arrives. The 20 ms HoldTimer completes mode switches and
+// saves, sends the keep-alive, retransmits what went unanswered and notices a
+// silent device.
 #include "Unit3.h"
 
 namespace aec {
@@ -48,7 +50,7 @@ void TForm3::ArmCompletion(ParamAddress address) {
   if (address == AddrCurrentMode) {
     // The device reloads the mode; its acknowledgement starts the reload here.
     SetStatusText(QStringLiteral("加载中..."));
-    LinkState = 0;
+    LinkState = LinkNotReady;
     MissCount = 0;
     PendingEvent = EventModeSwitched;
   } else if (address == AddrModeSave) {
@@ -59,21 +61,22 @@ void TForm3::ArmCompletion(ParamAddress address) {
 void TForm3::ClearQueues() {
   ValueQueue.Count = 0;
   EqQueue.Count = 0;
-  RepeatLast = 0;
+  RepeatLast = false;
+  Unanswered = std::monostate{};
 }
 
 void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
   if (!Store.StoreWrite(address, value)) return;  // not a cell of the tables
-  if (SuppressSend == 1 || LinkState != LinkConnected) return;
+  if (SuppressSend || LinkState != LinkConnected) return;
   const ParamAddress resolved = Store.ResolveMicAddress(address);
   IdleTicks = 0;
-  if (DeviceReady != 0 && ValueQueue.Count == 0) {
+  if (DeviceReady && ValueQueue.Count == 0) {
     ValueQueue.Slot[0] = {resolved, value};
     TransferPhase = PhaseIdle;
-    PendingEvent = 0;
+    PendingEvent.reset();
     ArmCompletion(resolved);
-    EncodeValueFrame(CmdWrite, resolved, static_cast<std::uint16_t>(value));
-    DeviceReady = 0;
+    SendValueWrite({resolved, value});
+    DeviceReady = false;
     return;
   }
   QueueValueWrite(ValueQueue, {resolved, value});
@@ -93,25 +96,22 @@ void TForm3::WriteEqBand(ParamAddress address, std::int32_t value) {
     return;
   }
   if (!Store.StoreWrite(address, value)) return;
-  if (SuppressSend == 1 || LinkState != LinkConnected) return;
+  if (SuppressSend || LinkState != LinkConnected) return;
   TransferPhase = PhaseIdle;
   IdleTicks = 0;
   const EqEntry entry{EqBlockAddress[static_cast<std::size_t>(channel)], band};
-  if (DeviceReady != 0 && EqQueue.Count != 0) {
+  if (DeviceReady && EqQueue.Count != 0) {
     // Goes ahead of the band writes that wait; they keep their places.
     EqQueue.Slot[0] = entry;
-    if (!SendBandFrame(entry)) {
-      ShowWriteFailure();
-      return;
-    }
-    DeviceReady = 0;
+    if (!SendBandWrite(entry)) return;
+    DeviceReady = false;
     return;
   }
   QueueBandWrite(EqQueue, entry);
 }
 
-bool TForm3::RequestChannel(int step, int upload) {
-  if (upload != 0) {
+bool TForm3::RequestChannel(int step, bool upload) {
+  if (upload) {
     if (step < 0 || step >= EqChannelCount) return true;
     const Bytes payload = ChannelUploadPayload(Store.ChannelBlock, step);
     return EncodeBlockFrame(CmdWrite, AddrChannelUpload, payload);
@@ -154,15 +154,20 @@ bool TForm3::SendTextCommand(ParamAddress address, const std::string& text) {
 
 void TForm3::HoldTimerTimer() {
   IdleTicks = IdleTicks > IdlePeriodTicks ? IdlePeriodTicks : IdleTicks + 1;
+  TickPendingEvent();
+  if (!SendNextWaitingFrame()) return;  // a band frame failed: the tick ends here
+  TickIdlePeriod();
+}
 
+void TForm3::TickPendingEvent() {
   // A mode switch or save completes on the first acknowledgement after it.
-  if (DeviceReady == 1 && PendingEvent != 0) {
-    const int event = PendingEvent;
-    PendingEvent = 0;
+  if (DeviceReady && PendingEvent) {
+    const LinkEvent event = *PendingEvent;
+    PendingEvent.reset();
     ConnectionEvent(event);
     MissCount = 0;
     IdleTicks = 0;
-  } else if (PendingEvent != 0 && IdleTicks == IdlePeriodTicks) {
+  } else if (PendingEvent && IdleTicks == IdlePeriodTicks) {
     IdleTicks = 0;
     ++MissCount;
     if (MissCount > PendingGiveUpPeriods) {
@@ -171,11 +176,14 @@ void TForm3::HoldTimerTimer() {
       ConnectionEvent(EventLinkLost);
     }
   }
+}
 
+bool TForm3::SendNextWaitingFrame() {
+  if (!DeviceReady) return true;
   // Waiting value writes go first, one per acknowledgement; the write that
   // empties the queue goes out once more on the next one.
-  if (DeviceReady == 1 && (ValueQueue.Count != 0 || RepeatLast == 1)) {
-    DeviceReady = 0;
+  if (ValueQueue.Count != 0 || RepeatLast) {
+    DeviceReady = false;
     MissCount = 0;
     IdleTicks = 0;
     const bool fresh = ValueQueue.Count >= 1;
@@ -183,47 +191,71 @@ void TForm3::HoldTimerTimer() {
       ValueQueue.ShiftDown();
       --ValueQueue.Count;
     }
-    RepeatLast = (ValueQueue.Count == 0 && RepeatLast == 0) ? 1 : 0;
+    RepeatLast = ValueQueue.Count == 0 && !RepeatLast;
     const ValueEntry entry = ValueQueue.Slot[0];
     if (fresh) ArmCompletion(entry.Address);  // not again for the repeat
-    EncodeValueFrame(CmdWrite, entry.Address, static_cast<std::uint16_t>(entry.Value));
+    SendValueWrite(entry);
+    return true;
   }
-
-  if (DeviceReady == 1 && EqQueue.Count != 0) {
-    DeviceReady = 0;
+  if (EqQueue.Count != 0) {
+    DeviceReady = false;
     MissCount = 0;
     IdleTicks = 0;
     const int waiting = EqQueue.Count;
     EqQueue.ShiftDown();
     EqQueue.Count = waiting - 1;
     const EqEntry entry = EqQueue.Slot[0];
-    if (!SendBandFrame(entry)) {
-      ShowWriteFailure();  // the entry is used up; the tick ends here
-      return;
-    }
+    if (!SendBandWrite(entry)) return false;  // the entry is used up
     Window.AppendLog(QStringLiteral("2:%1 %2").arg(waiting).arg(entry.Band));
   }
+  return true;
+}
 
-  if (LinkState == LinkConnected && IdleTicks == IdlePeriodTicks) {
-    IdleTicks = 0;
-    ++MissCount;
-    if (DeviceReady == 1) {
-      DeviceReady = 0;
-      MissCount = 0;
-      SendLinkCommand(LinkKeepAlive);
-    } else if (MissCount % RetransmitEvery == 0) {
-      if (ValueQueue.Count != 0) {
-        const ValueEntry& last = ValueQueue.Slot[0];
-        EncodeValueFrame(CmdWrite, last.Address, static_cast<std::uint16_t>(last.Value));
-      } else {
-        SendLinkCommand(LinkKeepAlive);
-      }
-    }
-    if (MissCount > LostAfterPeriods) {
-      MissCount = 0;
-      HoldTimer.stop();
-      ConnectionEvent(EventLinkLost);
-    }
+void TForm3::TickIdlePeriod() {
+  if (LinkState != LinkConnected || IdleTicks != IdlePeriodTicks) return;
+  IdleTicks = 0;
+  ++MissCount;
+  if (DeviceReady) {
+    DeviceReady = false;
+    MissCount = 0;
+    SendKeepAlive();
+  } else if (MissCount % RetransmitEvery == 0) {
+    ResendUnanswered();
+  }
+  if (MissCount > LostAfterPeriods) {
+    MissCount = 0;
+    HoldTimer.stop();
+    ConnectionEvent(EventLinkLost);
+  }
+}
+
+void TForm3::SendValueWrite(const ValueEntry& entry) {
+  Unanswered = entry;
+  EncodeValueFrame(CmdWrite, entry.Address, static_cast<std::uint16_t>(entry.Value));
+}
+
+bool TForm3::SendBandWrite(const EqEntry& entry) {
+  Unanswered = entry;
+  if (SendBandFrame(entry)) return true;
+  ShowWriteFailure();
+  return false;
+}
+
+void TForm3::SendKeepAlive() {
+  Unanswered = std::monostate{};
+  SendLinkCommand(LinkKeepAlive);
+}
+
+void TForm3::ResendUnanswered() {
+  // The frame itself may have been lost on the line: it goes again, the
+  // band's frame with the band's values as they are now. With nothing
+  // unanswered but a keep-alive, a keep-alive asks whether the device is there.
+  if (const auto* value = std::get_if<ValueEntry>(&Unanswered)) {
+    EncodeValueFrame(CmdWrite, value->Address, static_cast<std::uint16_t>(value->Value));
+  } else if (const auto* band = std::get_if<EqEntry>(&Unanswered)) {
+    if (!SendBandFrame(*band)) ShowWriteFailure();
+  } else {
+    SendLinkCommand(LinkKeepAlive);
   }
 }
 

@@ -1,13 +1,15 @@
 // The EQ editing loop at the operator's pace: one drag step on a band marker
-// (mouse move, band frame on the port, graph redrawn), the whole-page refresh
+// (mouse move, band frame on the port, graph redrawn and painted), the whole-page refresh
 // and start-up up to the window-ready flag.
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <memory>
 
+#include "BenchEvents.h"
 #include "FakeSerialPort.h"
 #include "MainFrm.h"
+#include "TForm3TestPeer.h"
 #include "Unit3.h"
 
 namespace {
@@ -23,37 +25,34 @@ struct Program {
   }
   void Connected() {
     port.Open(QStringLiteral("COM3"));
-    link.LinkState = aec::LinkConnected;
-    link.DeviceReady = 1;
+    aec::TForm3TestPeer peer(link);
+    peer.LinkState() = aec::LinkConnected;
+    peer.DeviceReady() = true;
   }
 };
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &event);
-}
 
 void BM_DragStepChangingTheGain(benchmark::State& state) {
   Program program(0);
   program.window.BindControls();
-  program.window.ResetEq(20);
+  program.window.ResetEq(aec::AllChannels);
+  program.window.show();  // shown, so every step pays for the graph's paint
+  QCoreApplication::processEvents();
   program.window.ShowPage(3);
-  program.window.WindowReady = 1;
+  program.window.WindowReady = true;
   program.Connected();
   QWidget* marker = program.window.Graph().Marker(0);
   const QPoint centre(marker->width() / 2, marker->height() / 2);
-  SendMouse(marker, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+  aec::bench::SendMouse(marker, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
   const std::uint8_t ack[2] = {0xFE, 0xBB};
   int direction = -3;  // 3 pixels: always a new gain index
   std::size_t frames = 0;
   for (auto _ : state) {
     if (marker->y() < 20) direction = 3;
     if (marker->y() > 200) direction = -3;
-    SendMouse(marker, QEvent::MouseMove, centre + QPoint(0, direction), Qt::NoButton,
-              Qt::LeftButton);
-    program.link.HoldTimerTimer();  // the band frame leaves on the tick
+    aec::bench::SendMouse(marker, QEvent::MouseMove, centre + QPoint(0, direction), Qt::NoButton,
+                          Qt::LeftButton);
+    QCoreApplication::processEvents();  // the paint
+    program.link.HoldTimerTimer();      // the band frame leaves on the tick
     frames += program.port.Writes().size();
     state.PauseTiming();
     program.port.ClearWrites();
@@ -68,12 +67,12 @@ BENCHMARK(BM_DragStepChangingTheGain)->Unit(benchmark::kMillisecond);
 void BM_RefreshAllControlsWithoutPause(benchmark::State& state) {
   Program program(0);
   program.window.BindControls();
-  program.window.ResetEq(20);
+  program.window.ResetEq(aec::AllChannels);
   int mode = 0;
   for (auto _ : state) {
     // A different value each round, so every bar really moves.
     program.link.Params().ChannelBlock.Set(5, 0, (mode++ % 2) * 20);
-    program.window.RefreshAllControls(20);
+    program.window.RefreshAllControls(aec::AllChannels);
   }
 }
 BENCHMARK(BM_RefreshAllControlsWithoutPause)->Unit(benchmark::kMillisecond);
@@ -82,7 +81,7 @@ void BM_StartUpToWindowReady(benchmark::State& state) {
   for (auto _ : state) {
     auto program = std::make_unique<Program>(5);
     program->window.StartUp();
-    if (program->window.WindowReady != 1) state.SkipWithError("window not ready");
+    if (!program->window.WindowReady) state.SkipWithError("window not ready");
     state.PauseTiming();
     program.reset();
     state.ResumeTiming();

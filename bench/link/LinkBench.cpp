@@ -1,13 +1,18 @@
-// The link over a real serial port (a pty) to the simulated processor:
-// how fast a write reaches the device, and how many sequencer ticks the full
-// download takes.
+// The link over a real serial port (a pty) to the simulated processor, which
+// answers at the pace of the device's line (57600 baud, 2 ms per frame): how
+// fast a write reaches the device, how long the full download takes from the
+// greeting to the connected event, and a mode recall from its write to the
+// reload's connected event.
 #include <QCoreApplication>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "QtSerialPort.h"
@@ -18,28 +23,59 @@
 namespace aec {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Runs the event loop until `done` holds or the time is up. Unlike
+// QTest::qWaitFor, which sleeps 10 ms between rounds, this leaves the loop
+// free to take every receive event the moment it comes.
+bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done()) loop.quit();
+  });
+  poll.start(1);
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done();
+}
+
+SimOptions LineRate() {
+  SimOptions options;
+  options.line = DeviceLine();
+  return options;
+}
+
 struct Bench {
-  SimPty device;
+  SimPty device{LineRate()};
   QtSerialPort serial;
   RecordingLinkWindow window;
   std::unique_ptr<TForm3> link;
-  int downloadTicks = 0;
+  int sequencerTicks = 0;
+  std::optional<Clock::time_point> refreshed;
 
   bool Start() {
     if (!device.Start()) return false;
     const QStringList ports{QString::fromStdString(device.SlavePath())};
     link = std::make_unique<TForm3>(serial, window, [ports] { return ports; });
-    QObject::connect(&link->Timer2, &QTimer::timeout, [this] { ++downloadTicks; });
+    QObject::connect(&link->TransferTimer(), &QTimer::timeout, [this] { ++sequencerTicks; });
+    window.OnRefresh = [this] { refreshed = Clock::now(); };
     return true;
   }
-  // Search tick, answer, search tick (device found), then the download.
-  bool Connect() {
+  // Presses Connect and runs the search's first tick, which opens the port
+  // and greets the device; returns the time from the greeting to the
+  // connected event.
+  std::optional<double> Connect() {
     link->LinkBtnClick(true);
-    link->Timer1Timer();
-    if (!QTest::qWaitFor([this] { return link->DeviceAnswered == 1; }, 30000)) return false;
-    downloadTicks = 0;
-    link->Timer1Timer();
-    return QTest::qWaitFor([this] { return link->LinkState == LinkConnected; }, 60000);
+    sequencerTicks = 0;
+    refreshed.reset();
+    link->Timer1Timer();  // opens the port and greets the device
+    const Clock::time_point greeting = Clock::now();
+    if (!RunUntil([this] { return link->IsConnected(); }, 60000) || !refreshed) {
+      return std::nullopt;
+    }
+    return std::chrono::duration<double>(*refreshed - greeting).count();
   }
 };
 
@@ -51,33 +87,66 @@ void BM_WriteReachesDevice(benchmark::State& state) {
   }
   int value = 0;
   for (auto _ : state) {
-    if (!QTest::qWaitFor(
-            [&] { return bench.link->DeviceReady == 1 && bench.link->ValueQueue.Count == 0; },
-            5000)) {
+    if (!RunUntil([&] { return bench.link->IsDeviceReady() && bench.link->QueuesEmpty(); }, 5000)) {
       state.SkipWithError("device not ready");
       return;
     }
     const std::size_t before = bench.device.LogSnapshot().framesReceived;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     bench.link->WriteParam(MakeAddress(ChannelEcho, 2), value++ % 100);
     while (bench.device.LogSnapshot().framesReceived == before) std::this_thread::yield();
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
 BENCHMARK(BM_WriteReachesDevice)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
+// From the greeting to the connected event; the counters say how many frames
+// the host sent and how many sequencer ticks passed meanwhile.
 void BM_FullDownload(benchmark::State& state) {
   for (auto _ : state) {
     Bench bench;
-    if (!bench.Start() || !bench.Connect()) {
+    if (!bench.Start()) {
+      state.SkipWithError("no simulated processor");
+      return;
+    }
+    const std::optional<double> seconds = bench.Connect();
+    if (!seconds) {
       state.SkipWithError("download did not finish");
       return;
     }
-    state.counters["sequencer_ticks"] = bench.downloadTicks;
+    state.SetIterationTime(*seconds);
+    state.counters["frames"] = static_cast<double>(bench.device.LogSnapshot().framesReceived);
+    state.counters["sequencer_ticks"] = bench.sequencerTicks;
   }
 }
-BENCHMARK(BM_FullDownload)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A mode recall: from the write of the mode number to the reload's
+// connected event (the window's whole-page refresh starts there).
+void BM_ModeRecall(benchmark::State& state) {
+  Bench bench;
+  if (!bench.Start() || !bench.Connect()) {
+    state.SkipWithError("no connection to the simulated processor");
+    return;
+  }
+  int mode = 0;
+  for (auto _ : state) {
+    if (!RunUntil([&] { return bench.link->IsDeviceReady() && bench.link->QueuesEmpty(); }, 5000)) {
+      state.SkipWithError("device not ready");
+      return;
+    }
+    bench.refreshed.reset();
+    const auto start = Clock::now();
+    bench.link->WriteParam(AddrCurrentMode, mode++ % ModeCount);
+    if (!RunUntil([&] { return bench.refreshed.has_value() && bench.link->IsConnected(); },
+                  30000)) {
+      state.SkipWithError("the reload did not finish");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*bench.refreshed - start).count());
+  }
+}
+BENCHMARK(BM_ModeRecall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace aec

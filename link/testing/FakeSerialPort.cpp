@@ -10,8 +10,10 @@ bool FakeSerialPort::Open(const QString& name) {
   name_ = name;
   if (name.isEmpty() || failingNames_.contains(name)) {
     error_ = QStringLiteral("cannot open '%1'").arg(name);
+    openFailure_ = failingNames_.value(name, {PortProblem::Other, {}});
     return false;
   }
+  openFailure_ = {};
   open_ = true;
   return true;
 }

@@ -3,7 +3,7 @@
 // open (per port name), every write, or lose the port.
 #pragma once
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 #include <deque>
@@ -35,7 +35,11 @@ class FakeSerialPort final : public SerialPort {
   // Pulls the plug while open: closes and raises the port-lost handler.
   void Lose();
 
-  void FailOpen(const QString& name) { failingNames_.insert(name); }
+  // Opening `name` fails, for the given reason.
+  void FailOpen(const QString& name, PortOpenFailure why = {PortProblem::Other, {}}) {
+    failingNames_.insert(name, why);
+  }
+  PortOpenFailure LastOpenFailure() const override { return openFailure_; }
   void FailWrites(const QString& errorText) { writeError_ = errorText; }
   void AcceptWrites() { writeError_.clear(); }
 
@@ -52,7 +56,8 @@ class FakeSerialPort final : public SerialPort {
   QString name_;
   QString error_;
   QString writeError_;
-  QSet<QString> failingNames_;
+  QHash<QString, PortOpenFailure> failingNames_;
+  PortOpenFailure openFailure_;
   std::deque<std::uint8_t> incoming_;
   std::vector<Written> writes_;
   std::vector<QString> openAttempts_;

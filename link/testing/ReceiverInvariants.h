@@ -4,19 +4,21 @@
 
 #include <string>
 
+#include "TForm3TestPeer.h"
 #include "Unit3.h"
 
 namespace aec {
 
 // Empty when everything holds, else what broke.
-inline std::string ReceiverInvariantViolation(const TForm3& link) {
+inline std::string ReceiverInvariantViolation(TForm3& link) {
   constexpr std::size_t LongestFrame = 255 + 3;
-  if (link.RxState > RxBody) return "RxState out of range";
-  if (link.RxPending.size() > 3) return "more than three bytes handed back";
-  if (link.RxBuffer.size() > LongestFrame) return "RxBuffer longer than any frame";
-  if (link.RxState == RxBody && (link.RxNeed < 3 || link.RxNeed > 254))
+  TForm3TestPeer peer(link);
+  if (peer.RxState() > RxBody) return "RxState out of range";
+  if (peer.RxPending().size() > 3) return "more than three bytes handed back";
+  if (peer.RxBuffer().size() > LongestFrame) return "RxBuffer longer than any frame";
+  if (peer.RxState() == RxBody && (peer.RxNeed() < 3 || peer.RxNeed() > 254))
     return "impossible body length";
-  if (link.RxState == RxHeader && link.RxGot > link.RxNeed) return "header overrun";
+  if (peer.RxState() == RxHeader && peer.RxGot() > peer.RxNeed()) return "header overrun";
   if (!(link.Params().ParamImage == ParamImageTable{})) return "received data reached ParamImage";
   for (const std::string& name : link.Params().ModeNames) {
     if (name.size() > ModeNameChars) return "mode name longer than 20 characters";

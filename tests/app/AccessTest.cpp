@@ -67,7 +67,8 @@ TEST_F(AccessTest, TheSystemPasswordUnlocksTheLevelChoiceOnlyWhenRightAndConnect
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
     Connected();
-    if (!c.connected) link.LinkState = 0;  // the port stays open: a wrong send would show
+    // The port stays open: a wrong send would show.
+    if (!c.connected) peer.LinkState() = LinkNotReady;
     link.Params().SystemPassword = c.stored;
     Find("SysUserMangerGrop")->setEnabled(false);
     messages.clear();
@@ -221,7 +222,7 @@ TEST_F(AccessTest, NoChangeBeginsWithoutTheRightOldPasswordAndTheLink) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
     Connected();
-    if (!c.connected) link.LinkState = 0;
+    if (!c.connected) peer.LinkState() = LinkNotReady;
     link.Params().KeyLockPassword = c.stored;
     Find<QLineEdit>("PassPanelLabel1")->clear();
 

@@ -62,7 +62,7 @@ TEST_F(LinkedWindowTest, PhaseAndMuteButtonsToggleAndSend) {
   std::vector<Bytes> expected{BuildValueFrame(CmdWrite, 0x070A, 0)};
   EXPECT_EQ(port.Frames(), expected);
 
-  link.DeviceReady = 1;  // the device acknowledged
+  peer.DeviceReady() = true;  // the device acknowledged
   Find<PictureButton>("SubmuteBtn")->click();
   expected.push_back(BuildValueFrame(CmdWrite, 0x0619, 1));
   EXPECT_EQ(port.Frames(), expected);
@@ -71,7 +71,7 @@ TEST_F(LinkedWindowTest, PhaseAndMuteButtonsToggleAndSend) {
 
 TEST_F(LinkedWindowTest, NothingIsSentWhileSendingIsSuppressed) {
   Connected();
-  link.SuppressSend = 1;
+  link.SetSendSuppressed(true);
   Find<QSlider>("EchoTimeBar")->setValue(100);
   Find<QSlider>("MusEQGainBar4")->setValue(130);
   emit Find<PictureBox>("MainHSQBtn1")->Clicked();

@@ -20,8 +20,8 @@ namespace {
 class GraphDragTest : public LinkedWindowTest {
  protected:
   void SetUp() override {
-    window.ResetEq(20);
-    window.WindowReady = 1;
+    window.ResetEq(AllChannels);
+    window.WindowReady = true;
     Connected();
   }
 
@@ -192,7 +192,7 @@ TEST_F(GraphDragTest, EchoLowPassSendsOffAtTheRightAndStopsAt500Hz) {
 
 TEST_F(GraphDragTest, MusicMarkersMoveOnlyInManualMode) {
   link.Params().StoreWrite(0x0000, 0);  // automatic
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
   OnPage(0);
   QWidget* marker = Marker(2);
   const QPoint before = marker->pos();
@@ -215,7 +215,7 @@ TEST_F(GraphDragTest, MusicMarkersMoveOnlyInManualMode) {
 }
 
 TEST_F(GraphDragTest, PressesBeforeTheWindowIsReadyDoNothing) {
-  window.WindowReady = 0;
+  window.WindowReady = false;
   OnPage(3);
   QWidget* marker = Marker(0);
   const QPoint before = marker->pos();

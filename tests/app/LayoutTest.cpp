@@ -388,7 +388,7 @@ TEST_F(LayoutTest, WindowRegionsAndHiddenControls) {
   EXPECT_EQ(Find("HPF")->size(), QSize(24, 24));
   EXPECT_EQ(Find("EP3")->size(), QSize(14, 14));
   EXPECT_EQ(Tag(Find("LPF")), 16);
-  Find<PictureBox>("Image1");
+  Find("Image1");  // the graph image
   Find<QLabel>("EQlabel");
   EXPECT_EQ(Find<QLabel>("EQPassLabel")->text(), "EQ PASS");
   auto* grid = Find<QTableWidget>("ValueListEditor1");

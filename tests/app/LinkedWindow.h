@@ -8,6 +8,7 @@
 
 #include "FakeSerialPort.h"
 #include "MainFrm.h"
+#include "TForm3TestPeer.h"
 #include "Unit3.h"
 
 namespace aec::test {
@@ -25,8 +26,8 @@ class LinkedWindowTest : public ::testing::Test {
 
   void Connected() {
     ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
-    link.LinkState = LinkConnected;
-    link.DeviceReady = 1;
+    peer.LinkState() = LinkConnected;
+    peer.DeviceReady() = true;
     port.ClearWrites();
   }
 
@@ -45,6 +46,7 @@ class LinkedWindowTest : public ::testing::Test {
   TForm1 window;
   FakeSerialPort port;
   TForm3 link{port, window, [] { return QStringList{QStringLiteral("COM3")}; }};
+  TForm3TestPeer peer{link};
   std::vector<Message> messages;
 };
 

@@ -54,7 +54,7 @@ TEST_F(SystemPageTest, ModeNameEditShowsTheTextAfterTheNumber) {
   auto& names = link.Params().ModeNames;
   names[2] = "KTV";
   names[11] = "Party 2";
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
   const struct {
     int index;
     const char* name;
@@ -68,7 +68,7 @@ TEST_F(SystemPageTest, ModeNameEditShowsTheTextAfterTheNumber) {
 TEST_F(SystemPageTest, RecallAsksAndSendsTheModeNumber) {
   Connected();
   link.Params().ModeNames[2] = "KTV";
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
   SelectMode(2);
   answer = false;
   Find<PictureButton>("RzBmpButton121")->click();
@@ -81,7 +81,7 @@ TEST_F(SystemPageTest, RecallAsksAndSendsTheModeNumber) {
   Find<PictureButton>("RzBmpButton121")->click();
   const std::vector<Bytes> expected{BuildValueFrame(CmdWrite, AddrCurrentMode, 2)};
   EXPECT_EQ(port.Frames(), expected);
-  EXPECT_EQ(link.PendingEvent, EventModeSwitched);
+  EXPECT_EQ(peer.PendingEvent(), EventModeSwitched);
 }
 
 TEST_F(SystemPageTest, SaveAtTheUserLevelIsRefused) {
@@ -97,7 +97,7 @@ TEST_F(SystemPageTest, SaveAtTheUserLevelIsRefused) {
 TEST_F(SystemPageTest, SaveSendsTheNameAndReportsSuccessOnlyAfterItsOwnAcknowledgement) {
   Connected();
   link.Params().StoreWrite(AddrAccessLevel, 1);
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
   SelectMode(0);
   Find<QLineEdit>("PresetModeEdit")->setText(QStringLiteral("KTV"));
   window.RzBmpButton121Click(Find<PictureButton>("RzBmpButton138"));
@@ -117,14 +117,14 @@ TEST_F(SystemPageTest, SaveSendsTheNameAndReportsSuccessOnlyAfterItsOwnAcknowled
   link.HoldTimerTimer();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "保存成功!");
-  EXPECT_EQ(link.LinkState, LinkConnected);
+  EXPECT_TRUE(link.IsConnected());
   EXPECT_EQ(Find<QComboBox>("SysModeBox")->itemText(0), "1-KTV");
 }
 
 TEST_F(SystemPageTest, UnansweredSaveEndsTheLinkAsLost) {
   Connected();
   link.Params().StoreWrite(AddrAccessLevel, 1);
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
   SelectMode(0);
   window.RzBmpButton121Click(Find<PictureButton>("RzBmpButton138"));
   for (int i = 0; i < 3000 && messages.empty(); ++i) link.HoldTimerTimer();

@@ -17,6 +17,7 @@
 #include "QtSerialPort.h"
 #include "ScaleTables.h"
 #include "SimPty.h"
+#include "TForm3TestPeer.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -49,8 +50,8 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
   window.StartUp();
 
   EXPECT_EQ(window.CurrentPage(), 0);
-  EXPECT_TRUE(link.Timer1.isActive());  // the search started by itself
-  ASSERT_TRUE(QTest::qWaitFor([&] { return link.LinkState == LinkConnected; }, 60000))
+  EXPECT_TRUE(TForm3TestPeer(link).Timer1().isActive());  // the search started by itself
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link.IsConnected(); }, 60000))
       << messages.join(' ').toStdString();
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_FALSE(dialog.isVisible());
@@ -92,7 +93,7 @@ class ConnectedProgram : public ::testing::Test {
     window.SetProgramDirectory(programDir.path());
     window.show();
     window.StartUp();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return link->LinkState == LinkConnected; }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return link->IsConnected(); }, 60000))
         << messages.join(' ').toStdString();
   }
 
@@ -127,7 +128,7 @@ TEST_F(ConnectedProgram, MarkerDragReachesTheSimulatedProcessorAndTheControls) {
         return false;
       }
     }
-    return link->EqQueue.Count == 0;
+    return link->WaitingBandFrames() == 0;
   };
   const bool settled = QTest::qWaitFor(agreed, 20000);
   ASSERT_TRUE(settled);
@@ -161,8 +162,8 @@ TEST_F(ConnectedProgram, PresetRoundTripAndModeRecallAgainstTheSimulatedProcesso
 
   // Loading "venue" while connected uploads it: the device and the page agree.
   window.RzBmpButton119Click();
-  EXPECT_NE(link->LinkState, LinkConnected);  // the upload runs
-  ASSERT_TRUE(QTest::qWaitFor([&] { return link->LinkState == LinkConnected; }, 30000));
+  EXPECT_FALSE(link->IsConnected());  // the upload runs
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link->IsConnected(); }, 30000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return level->value() == factory; }, 10000));
   ParamStore file;
   ASSERT_TRUE(LoadPreset(window.PresetBaseDirectory(), QStringLiteral("venue"), file).ok());

@@ -50,11 +50,11 @@ TEST_F(LinkedWindowTest, RefreshOfAllChannelsSendsNothingWhileItsHandlersRun) {
   store.ModeNames[2] = "KTV";
   Find("SysUserMangerGrop")->setEnabled(true);
 
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
 
   link.HoldTimerTimer();
   EXPECT_TRUE(port.Frames().empty());
-  EXPECT_EQ(link.SuppressSend, 0);
+  EXPECT_FALSE(link.SendsSuppressed());
   EXPECT_FALSE(window.Bindings().DisplayRefreshing);
   EXPECT_EQ(Find<QSlider>("MainMusLevelBar")->value(), 30);
   EXPECT_EQ(Find<PictureButton>("EchoEffPhaseBtn")->text(), "-");
@@ -89,7 +89,7 @@ TEST_F(LinkedWindowTest, RefreshShowsAccessAndAutomaticModeFromTheDevice) {
   store.StoreWrite(0x090C, 0);
   store.StoreWrite(0x0000, 0);
   store.StoreWrite(0x0003, 0);
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
   EXPECT_FALSE(Find("RzBmpButton138")->isEnabled());
   EXPECT_FALSE(Find("SignRzGroup")->isEnabled());
   EXPECT_FALSE(Find("SysUserMangerGrop")->isEnabled());
@@ -157,7 +157,7 @@ TEST_F(LinkedWindowTest, AfterADownloadThePanelAndReadoutShowTheSelectedBand) {
   store.StoreWrite(0x0006, 135);  // +3 dB
   store.StoreWrite(0x0008, 14);   // shelving Q
   window.ShowPage(0);
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
   EXPECT_EQ(Find<QLabel>("COMEQlabel")->text(), "调节当前EQ段：1");
   EXPECT_EQ(Find<QLineEdit>("ComEQGainEdit")->text(), "3.0dB");
   EXPECT_EQ(Find<QLineEdit>("ComEQFreEdit")->text(), "1000.0");
@@ -202,7 +202,7 @@ TEST_F(LinkedWindowTest, EqResetOfOneChannelSendsItsBandsAndRefreshesOnlyIt) {
 
 TEST_F(LinkedWindowTest, EqResetOfAllChannelsSendsNothingAndKeepsTwoMusicSets) {
   Connected();
-  window.ResetEq(20);
+  window.ResetEq(AllChannels);
   DrainQueues(link, port);
   for (const Bytes& frame : port.Frames()) EXPECT_LE(frame[2], 6) << "only keep-alives";
   const ParamStore& store = link.Params();

@@ -36,7 +36,7 @@ TEST(StartUp, WithoutSerialPortsComesUpReadyOnPageZeroWithResetBands) {
 
   window.StartUp();
 
-  EXPECT_EQ(window.WindowReady, 1);
+  EXPECT_TRUE(window.WindowReady);
   EXPECT_EQ(window.CurrentPage(), 0);
   EXPECT_EQ(window.Bindings().PageSelector, 0);
   EXPECT_TRUE(window.Timer1->isActive());

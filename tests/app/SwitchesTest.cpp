@@ -18,7 +18,7 @@ TEST_F(LinkedWindowTest, AutomaticModeDisablesTheSceneControlsAndKeepsUserQBarsB
   list->setCurrentIndex(3);  // a user type
   window.SubMusHPTypeChange(list);
   port.ClearWrites();
-  link.DeviceReady = 1;
+  peer.DeviceReady() = true;
   window.AutoModeBtnClick(Find<PictureButton>("AutoModeBtn"));
   const std::vector<Bytes> expected{BuildValueFrame(CmdWrite, 0x0000, 0)};
   EXPECT_EQ(port.Frames(), expected);  // the sub-filter update sends nothing
@@ -36,7 +36,7 @@ TEST_F(LinkedWindowTest, AutomaticModeDisablesTheSceneControlsAndKeepsUserQBarsB
 TEST_F(LinkedWindowTest, ChoiceButtonsSelectOneMemberAndWriteTheirValue) {
   Connected();
   link.Params().StoreWrite(AddrAccessLevel, 1);  // the input gain is a manager's choice
-  window.RefreshAllControls(20);
+  window.RefreshAllControls(AllChannels);
   const struct {
     const char* button;
     ParamAddress address;
@@ -48,7 +48,7 @@ TEST_F(LinkedWindowTest, ChoiceButtonsSelectOneMemberAndWriteTheirValue) {
                {"SysInput2", 0x090E, 1}};
   for (const auto& c : cases) {
     port.ClearWrites();
-    link.DeviceReady = 1;
+    peer.DeviceReady() = true;
     auto* button = Find<PictureButton>(c.button);
     button->click();
     const std::vector<Bytes> expected{BuildValueFrame(CmdWrite, c.address, c.value)};

@@ -102,7 +102,7 @@ TEST_F(LinkedWindowTest, RefreshAllPagesShowsStoredValuesWithoutSending) {
   store.ChannelBlock.Set(9, 32, 60);  // music volume
   window.RefreshAllPages();
   EXPECT_TRUE(port.Frames().empty());
-  EXPECT_EQ(link.SuppressSend, 0);
+  EXPECT_FALSE(link.SendsSuppressed());
   EXPECT_EQ(Find<QSlider>("MainMusLevelBar")->value(), 30);
   EXPECT_EQ(Find<QLabel>("MainMusLevelPane")->text(), "60");
   EXPECT_EQ(Find<QComboBox>("MusModeBox1")->currentIndex(), 2);

@@ -1,5 +1,5 @@
 // The main window's controls bound by a Binding of the test's own, whose link
-// records every write.
+// records every write; it takes over what the window's builders registered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,6 +47,7 @@ inline std::ostream& operator<<(std::ostream& out, const RecordingLink::Write& w
 class BindingTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    binding.AdoptControls(window.Bindings());
     binding.BuildControlTable(&window);
     binding.ConnectHandlers();
   }

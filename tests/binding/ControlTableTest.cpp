@@ -144,17 +144,56 @@ TEST(PageOfAddress, ChannelsMapToTheirPages) {
 namespace aec::test {
 namespace {
 
-TEST_F(BindingTest, EveryBoundNameIsFoundAndAMissingOneIsReported) {
+TEST_F(BindingTest, ACompleteWindowHasNothingMissing) {
   EXPECT_TRUE(binding.MissingControls().isEmpty())
       << binding.MissingControls().join(' ').toStdString();
-  // The same window with one bound control renamed.
-  Find("MicHPFreBar")->setObjectName(QStringLiteral("SomethingElse"));
-  Find("MusGainEdit3")->setObjectName(QStringLiteral("SomethingElse2"));
+}
+
+TEST_F(BindingTest, WhatTheTableLacksIsReported) {
+  // A declared binding whose control was never made, and a registered control
+  // that is not in the window.
+  EditBox stray;
+  stray.setObjectName(QStringLiteral("Stray"));
   Binding partial{link};
+  partial.AdoptControls(window.Bindings());
+  partial.Register(nullptr, 0x0103, SlotMember::Display);
+  partial.Register(&stray, 0x0102, SlotMember::Main);
   partial.BuildControlTable(&window);
   EXPECT_EQ(partial.MissingControls(),
-            (QStringList{QStringLiteral("MicHPFreBar"), QStringLiteral("MusGainEdit3")}));
-  EXPECT_EQ(partial.Main(0x0100), nullptr);
+            (QStringList{QStringLiteral("0x0103 Display has no control"),
+                         QStringLiteral("Stray (0x0102 Main) is not in the window")}));
+
+  // A binding nothing was registered with lacks every band control.
+  Binding empty{link};
+  empty.BuildControlTable(&window);
+  const QStringList& missing = empty.MissingControls();
+  EXPECT_TRUE(missing.contains(QStringLiteral("0x0004 Main is empty")));
+  EXPECT_TRUE(missing.contains(QStringLiteral("0x0834 Main is empty")));  // surround band 5, Q alt
+  EXPECT_TRUE(missing.contains(QStringLiteral("EQ group 2 band 2 has no number label")));
+  EXPECT_FALSE(missing.contains(QStringLiteral("EQ group 2 band 3 has no number label")));
+}
+
+TEST_F(BindingTest, AClaimedMemberOrAnAddressOutsideTheTableIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TrackBar stray(Qt::Horizontal);
+  stray.setObjectName(QStringLiteral("Stray"));
+  EXPECT_DEBUG_DEATH(binding.Register(&stray, 0x0100, SlotMember::Main),
+                     "Stray and MicHPFreBar both claim 0x0100 Main");
+  EXPECT_DEBUG_DEATH(binding.Register(&stray, 0x0951, SlotMember::Spin),
+                     "0x0951 Spin is outside the table");
+  EXPECT_DEBUG_DEATH(binding.Register(&stray, 0x0423, SlotMember::Main),  // reverb has 8 slots
+                     "0x0423 Main is outside the table");
+  // A registration the table refused leaves the table as it was.
+  EXPECT_EQ(binding.Main(0x0100), Find("MicHPFreBar"));
+  EXPECT_EQ(binding.Spin(0x0951), nullptr);
+  // The same control at the same member again changes nothing.
+  binding.Register(Find("MicHPFreBar"), 0x0100, SlotMember::Main);
+  binding.BuildControlTable(&window);
+#ifdef NDEBUG
+  EXPECT_EQ(binding.MissingControls().size(), 3);
+#else
+  EXPECT_TRUE(binding.MissingControls().isEmpty());
+#endif
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ class SuppressAwareLink : public RecordingLink {
 class NumericEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    binding.AdoptControls(window.Bindings());
     binding.BuildControlTable(&window);
     binding.ConnectHandlers();
     binding.ConnectNumericEntry(&window);

@@ -14,30 +14,30 @@ qint64 Key(const QPixmap& picture) {
 TEST_F(BindingTest, TwoStateToggleShowsDownThenDisabledPicture) {
   auto* mute = Find<PictureButton>("MainLmuteBtn");
   ASSERT_EQ(Hint(mute), "0");
-  EXPECT_EQ(binding.RefreshControl(mute, RefreshTwoState), 1);
+  EXPECT_EQ(binding.RefreshControl(mute, RefreshKind::TwoState), 1);
   EXPECT_EQ(Hint(mute), "1");
   EXPECT_EQ(Key(mute->Picture(PictureButton::LookUp)), Key(mute->Picture(PictureButton::LookDown)));
-  EXPECT_EQ(binding.RefreshControl(mute, RefreshTwoState), 0);
+  EXPECT_EQ(binding.RefreshControl(mute, RefreshKind::TwoState), 0);
   EXPECT_EQ(Hint(mute), "0");
   EXPECT_EQ(Key(mute->Picture(PictureButton::LookUp)),
             Key(mute->Picture(PictureButton::LookDisabled)));
   SetHint(mute, QStringLiteral("x"));  // not a number: counts as 0
-  EXPECT_EQ(binding.RefreshControl(mute, RefreshTwoState), 1);
+  EXPECT_EQ(binding.RefreshControl(mute, RefreshKind::TwoState), 1);
 }
 
 TEST_F(BindingTest, SignToggleShowsMinusThenPlus) {
   auto* phase = Find<PictureButton>("EchoEffPhaseBtn");
   ASSERT_EQ(Hint(phase), "1");
-  EXPECT_EQ(binding.RefreshControl(phase, RefreshSign), 0);
+  EXPECT_EQ(binding.RefreshControl(phase, RefreshKind::Sign), 0);
   EXPECT_EQ(phase->text(), "-");
-  EXPECT_EQ(binding.RefreshControl(phase, RefreshSign), 1);
+  EXPECT_EQ(binding.RefreshControl(phase, RefreshKind::Sign), 1);
   EXPECT_EQ(phase->text(), "+");
   EXPECT_EQ(Hint(phase), "1");
 }
 
 TEST_F(BindingTest, PageTabSelectsOneTabAndNamesThePage) {
   auto* sub = Find<PictureButton>("FormTabBtn6");
-  EXPECT_EQ(binding.RefreshControl(sub, RefreshPageTab), 0x0605);
+  EXPECT_EQ(binding.RefreshControl(sub, RefreshKind::PageTab), 0x0605);
   auto* example = Find<PictureButton>("ExampleBtn");
   for (int page = 0; page < PageCount; ++page) {
     PictureButton* tab = binding.PageButtons[static_cast<std::size_t>(page)];
@@ -48,8 +48,8 @@ TEST_F(BindingTest, PageTabSelectsOneTabAndNamesThePage) {
               Key(example->Picture(selected ? PictureButton::LookDown : PictureButton::LookUp)))
         << page;
   }
-  EXPECT_EQ(binding.RefreshControl(Find("FormTabBtn8"), RefreshPageTab), 0x0907);
-  EXPECT_EQ(binding.RefreshControl(Find("FormTabBtn3"), RefreshPageTab), 0x0302);
+  EXPECT_EQ(binding.RefreshControl(Find("FormTabBtn8"), RefreshKind::PageTab), 0x0907);
+  EXPECT_EQ(binding.RefreshControl(Find("FormTabBtn3"), RefreshKind::PageTab), 0x0302);
 }
 
 TEST_F(BindingTest, RadioGroupOfFourSelectsTheHintedButton) {
@@ -60,8 +60,8 @@ TEST_F(BindingTest, RadioGroupOfFourSelectsTheHintedButton) {
     binding.RadioGroupButtons[static_cast<std::size_t>(i)] = buttons[i];
     SetTag(buttons[i], 0x0101);  // the group's address, as the choice handler gives it
   }
-  SetHint(buttons[2], QStringLiteral("2"));
-  EXPECT_EQ(binding.RefreshControl(buttons[2], RefreshRadio), 2);
+  SetRadioIndex(buttons[2], 2);
+  EXPECT_EQ(binding.RefreshControl(buttons[2], RefreshKind::Radio), 2);
   auto* example = Find<PictureButton>("ExampleBtn");
   auto* input = Find<PictureButton>("SysInput");
   for (int i = 0; i < 4; ++i) {
@@ -90,7 +90,7 @@ TEST_F(BindingTest, InputPortPairKeepsTheSelectedDisabledPicture) {
   binding.RadioGroupButtons = {port1, port2, Find<PictureButton>("MicFBERadioBtn3"), nullptr};
   const qint64 third = Key(binding.RadioGroupButtons[2]->Picture(PictureButton::LookUp));
   const qint64 disabled = Key(port2->Picture(PictureButton::LookDisabled));
-  EXPECT_EQ(binding.RefreshControl(port2, RefreshRadio), 1);
+  EXPECT_EQ(binding.RefreshControl(port2, RefreshKind::Radio), 1);
   EXPECT_EQ(Key(port2->Picture(PictureButton::LookDisabled)), disabled);
   EXPECT_EQ(Key(port2->Picture(PictureButton::LookUp)),
             Key(port2->Picture(PictureButton::LookDown)));
@@ -101,7 +101,7 @@ TEST_F(BindingTest, InputPortPairKeepsTheSelectedDisabledPicture) {
 TEST_F(BindingTest, PairsShowThePressedButtonSelected) {
   auto* sing = Find<PictureButton>("SingModeBtn");
   auto* disco = Find<PictureButton>("DiscoModeBtn");
-  EXPECT_EQ(binding.RefreshControl(disco, RefreshSingDance), 1);
+  EXPECT_EQ(binding.RefreshControl(disco, RefreshKind::SingDance), 1);
   EXPECT_EQ(Key(disco->Picture(PictureButton::LookUp)),
             Key(disco->Picture(PictureButton::LookDown)));
   EXPECT_EQ(Key(sing->Picture(PictureButton::LookUp)),
@@ -110,17 +110,17 @@ TEST_F(BindingTest, PairsShowThePressedButtonSelected) {
 
   auto* automatic = Find<PictureButton>("AutoModeBtn");
   auto* manual = Find<PictureButton>("ManulModeBtn");
-  EXPECT_EQ(binding.RefreshControl(automatic, RefreshAutoManual), 0);
+  EXPECT_EQ(binding.RefreshControl(automatic, RefreshKind::AutoManual), 0);
   EXPECT_EQ(Key(automatic->Picture(PictureButton::LookUp)),
             Key(automatic->Picture(PictureButton::LookDown)));
   EXPECT_EQ(Key(manual->Picture(PictureButton::LookUp)),
             Key(manual->Picture(PictureButton::LookDisabled)));
-  EXPECT_EQ(binding.RefreshControl(Find("UnLinkBtn"), RefreshLink), 1);
-  EXPECT_EQ(binding.RefreshControl(Find("MicABtn"), RefreshMicGroup), 0);
+  EXPECT_EQ(binding.RefreshControl(Find("UnLinkBtn"), RefreshKind::Link), 1);
+  EXPECT_EQ(binding.RefreshControl(Find("MicABtn"), RefreshKind::MicGroup), 0);
 }
 
 TEST_F(BindingTest, TypePictureShowsItsTypeSelected) {
-  EXPECT_EQ(binding.RefreshControl(Find("MusLSQBtn3"), RefreshTypePicture), 0);
+  EXPECT_EQ(binding.RefreshControl(Find("MusLSQBtn3"), RefreshKind::TypePicture), 0);
   EXPECT_EQ(Key(Find<PictureBox>("MusLSQBtn3")->Picture()),
             Key(Find<PictureBox>("LSQ_ONImage")->Picture()));
   EXPECT_EQ(Key(Find<PictureBox>("MusPEQBtn3")->Picture()),
@@ -133,11 +133,11 @@ TEST_F(BindingTest, TypePictureShowsItsTypeSelected) {
 
 TEST_F(BindingTest, WrongKindOfControlIsPassedOver) {
   auto* edit = Find<QLineEdit>("MusFreEdit2");
-  EXPECT_EQ(binding.RefreshControl(edit, RefreshSign), 0);
+  EXPECT_EQ(binding.RefreshControl(edit, RefreshKind::Sign), 0);
   EXPECT_TRUE(Hint(edit) == "2");
   auto* mute = Find<PictureButton>("SubmuteBtn");
   binding.SelectedBand[0] = 6;
-  binding.RefreshControl(mute, 0);  // an EQ group kind on a button
+  binding.HighlightBand(mute, 0);  // a band highlight on a button
   EXPECT_EQ(binding.SelectedBand[0], 6);
 }
 
@@ -157,7 +157,7 @@ TEST_F(BindingTest, MicrophoneBandHighlightKeepsTheBandInView) {
     auto* edit =
         Find<EditBox>(QStringLiteral("MicFreEdit%1").arg(c.band + 1).toLatin1().constData());
     binding.ActiveEdit = edit;
-    EXPECT_EQ(binding.RefreshControl(edit, 1), c.band);
+    EXPECT_EQ(binding.HighlightBand(edit, 1), c.band);
     EXPECT_EQ(scroll->value(), c.after) << "band " << c.band << " from " << c.before;
     EXPECT_EQ(binding.SelectedBand[1], c.band);
   }
@@ -167,7 +167,7 @@ TEST_F(BindingTest, BandHighlightColoursOnlyTheBandLabelAndFramesTheActiveBox) {
   binding.SelectedBand.fill(2);  // no group starts on the bands highlighted below
   auto* edit = Find<EditBox>("MainGainEdit4");
   binding.ActiveEdit = Find<EditBox>("MainFreEdit4");
-  EXPECT_EQ(binding.RefreshControl(edit, 3), 3);
+  EXPECT_EQ(binding.HighlightBand(edit, 3), 3);
   std::array<int, EqGroupCount> selected{2, 2, 2, 3, 2, 2, 2};
   EXPECT_EQ(binding.SelectedBand, selected);
   for (int i = 0; i < 5; ++i) {
@@ -181,7 +181,7 @@ TEST_F(BindingTest, BandHighlightColoursOnlyTheBandLabelAndFramesTheActiveBox) {
   // The next active box takes the frame, the last one goes back to grey.
   auto* previous = binding.ActiveEdit;
   binding.ActiveEdit = Find<EditBox>("MainFreEdit1");
-  binding.RefreshControl(Find("MainQEdit1"), 3);
+  binding.HighlightBand(Find("MainQEdit1"), 3);
   EXPECT_EQ(previous->FrameColor(), QColor(128, 128, 128));
   EXPECT_EQ(binding.ActiveEdit->FrameColor(), QColor(68, 134, 255));
   EXPECT_TRUE(binding.EqPointLabels[3][0]->autoFillBackground());
@@ -193,7 +193,7 @@ TEST_F(BindingTest, BandHighlightColoursOnlyTheBandLabelAndFramesTheActiveBox) {
 TEST_F(BindingTest, BandHighlightDuringRefreshChangesNothing) {
   binding.SelectedBand[0] = 4;
   binding.DisplayRefreshing = true;
-  EXPECT_EQ(binding.RefreshControl(Find("MusFreEdit7"), 0), 0);
+  EXPECT_EQ(binding.HighlightBand(Find("MusFreEdit7"), 0), 0);
   EXPECT_EQ(binding.SelectedBand[0], 4);
   EXPECT_EQ(binding.HighlightedEdit, nullptr);
 }

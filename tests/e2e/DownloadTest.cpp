@@ -89,16 +89,16 @@ class SlowDownload : public LinkOnPty {
 
 TEST_F(SlowDownload, EveryReplyLandsInItsPlaceAndTheDownloadEndsAfterTheLast) {
   // The search gives each port one second for its greeting: that one is
-  // answered at once, and the device turns slow as the download begins.
+  // answered at once, and the device turns slow as the download begins (its
+  // first request may still be answered at once).
   link->LinkBtnClick(true);
   link->Timer1Timer();
-  ASSERT_TRUE(WaitUntil([this] { return link->DeviceAnswered == 1; }, ConnectTimeoutMs));
+  ASSERT_TRUE(WaitUntil([this] { return link->IsDeviceAnswered(); }, ConnectTimeoutMs));
   SimFaults slow = device.Faults();
   slow.delayMinMs = DelayMs;
   slow.delayMaxMs = DelayMs;
   device.SetFaults(slow);
-  link->Timer1Timer();
-  ASSERT_TRUE(WaitUntil([this] { return link->LinkState == LinkConnected; }, DownloadTimeoutMs));
+  ASSERT_TRUE(WaitUntil([this] { return link->IsConnected(); }, DownloadTimeoutMs));
 
   // Each request went out once, in order; only the first may have gone twice
   // (a loaded machine may stretch the 11 ticks past the device's delay).
@@ -150,13 +150,12 @@ TEST_P(FaultyLine, DownloadMatchesTheDeviceAndWritesArrive) {
   const LineFault& fault = GetParam();
   link->LinkBtnClick(true);
   link->Timer1Timer();
-  ASSERT_TRUE(WaitUntil([this] { return link->DeviceAnswered == 1; }, ConnectTimeoutMs));
-  device.SetFaults(fault.faults);
-  link->Timer1Timer();
+  ASSERT_TRUE(WaitUntil([this] { return link->IsDeviceAnswered(); }, ConnectTimeoutMs));
+  device.SetFaults(fault.faults);  // the download has begun
   // A failed transfer or a lost link says so at once; no need to sit out the limit.
   const auto failed = [this] { return !window.Messages.isEmpty(); };
-  WaitUntil([&] { return link->LinkState == LinkConnected || failed(); }, TimeoutMs);
-  ASSERT_EQ(link->LinkState, LinkConnected) << window.Messages.join(' ').toStdString();
+  WaitUntil([&] { return link->IsConnected() || failed(); }, TimeoutMs);
+  ASSERT_TRUE(link->IsConnected()) << window.Messages.join(' ').toStdString();
 
   std::vector<Bytes> requests = ReadRequests(device.LogSnapshot());
   if (requests.size() > 1 && requests[1] == requests[0]) requests.erase(requests.begin());
@@ -198,7 +197,7 @@ TEST_P(FaultyLine, DownloadMatchesTheDeviceAndWritesArrive) {
     ASSERT_TRUE(arrived()) << window.Messages.join(' ').toStdString();
   }
   ASSERT_TRUE(WaitIdle(TimeoutMs));
-  EXPECT_EQ(link->LinkState, LinkConnected);
+  EXPECT_TRUE(link->IsConnected());
   EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
   const SimLog log = device.LogSnapshot();
   RecordProperty("acks_dropped", static_cast<int>(log.acksDropped));
@@ -233,8 +232,8 @@ class SearchOverThreePorts : public LinkOnPty {
 
 TEST_F(SearchOverThreePorts, FindsTheDeviceOnTheSecondPort) {
   link->LinkBtnClick(true);
-  ASSERT_TRUE(WaitUntil([this] { return link->LinkState == LinkConnected; }, ConnectTimeoutMs));
-  EXPECT_EQ(link->LastPortIndex, 1);
+  ASSERT_TRUE(WaitUntil([this] { return link->IsConnected(); }, ConnectTimeoutMs));
+  EXPECT_EQ(Peer().LastPortIndex(), 1);
   EXPECT_EQ(first.LogSnapshot().framesReceived, 1u);  // the greeting, unanswered
   EXPECT_EQ(device.LogSnapshot().greetings, 1u);
   EXPECT_EQ(third.LogSnapshot().framesReceived, 0u);  // never tried
@@ -247,9 +246,12 @@ TEST_F(SearchOverThreePorts, NoDeviceAnywhereFailsAfterTheList) {
   device.SetOptions(silent);
   link->LinkBtnClick(true);
   ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, ConnectTimeoutMs));
-  EXPECT_EQ(window.Messages, QStringList{QStringLiteral("连接失败!")});
+  // Each port opened and stayed silent: each is named.
+  QStringList expected{QStringLiteral("连接失败!")};
+  for (const QString& port : ports) expected << port + QStringLiteral(": no answer");
+  EXPECT_EQ(window.Messages, QStringList{expected.join('\n')});
   EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("设备未连接"));
-  EXPECT_FALSE(link->Timer1.isActive());
+  EXPECT_FALSE(Peer().Timer1().isActive());
   EXPECT_EQ(third.LogSnapshot().framesReceived, 1u);
 }
 
@@ -266,12 +268,10 @@ class SilentDuringDownload : public LinkOnPty {
 TEST_F(SilentDuringDownload, EndsWithConnectionFailed) {
   link->LinkBtnClick(true);
   link->Timer1Timer();
-  ASSERT_TRUE(WaitUntil([this] { return link->DeviceAnswered == 1; }, ConnectTimeoutMs));
-  link->Timer1Timer();
   ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, 60000));
   EXPECT_EQ(window.Messages, QStringList{QStringLiteral("连接失败!")});
-  EXPECT_NE(link->LinkState, LinkConnected);
-  EXPECT_FALSE(link->Timer2.isActive());
+  EXPECT_FALSE(link->IsConnected());
+  EXPECT_FALSE(Peer().Timer2().isActive());
 }
 
 }  // namespace

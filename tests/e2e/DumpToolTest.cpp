@@ -67,6 +67,35 @@ TEST_F(DumpTool, PrintsTheDeviceStateAndSaysGoodbye) {
   EXPECT_TRUE(err.contains(QStringLiteral("设备已连接")));
 }
 
+TEST_F(DumpTool, TimingPrintsTheSearchTheDownloadAndEachPhase) {
+  QString out, err;
+  ASSERT_EQ(Dump({"--port", ptyPath, "--timing"}, &out, &err), 0) << err.toStdString();
+  QStringList times;
+  for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith("time ")) times << line.mid(5);
+  }
+  const QRegularExpression seconds(
+      QStringLiteral("^ *([a-z ]+) (\\d+\\.\\d{3}) s( \\((\\d+) requests?\\))?$"));
+  QStringList names;
+  int requests = 0;
+  double phases = 0;
+  double download = -1;
+  for (const QString& line : times) {
+    const QRegularExpressionMatch m = seconds.match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    names << m.captured(1);
+    if (m.captured(1) == "download") download = m.captured(2).toDouble();
+    if (!m.captured(4).isEmpty()) {
+      requests += m.captured(4).toInt();
+      phases += m.captured(2).toDouble();
+    }
+  }
+  EXPECT_EQ(names, (QStringList{"search", "download", "channels", "mode names", "system values",
+                                "volumes", "device id"}));
+  EXPECT_EQ(requests, 9 + 15 + 14 + 3 + 1);
+  EXPECT_NEAR(phases, download, 0.005);  // the phases make up the download
+}
+
 TEST_F(DumpTool, NoDeviceExitsOneWithTheMessage) {
   QString out, err;
   EXPECT_EQ(Dump({"--port", "/dev/aec-no-such-port"}, &out, &err), 1);

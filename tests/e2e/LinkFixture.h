@@ -16,6 +16,7 @@
 #include "QtSerialPort.h"
 #include "RecordingLinkWindow.h"
 #include "SimPty.h"
+#include "TForm3TestPeer.h"
 #include "Unit3.h"
 
 namespace aec::e2e {
@@ -55,25 +56,21 @@ class LinkOnPty : public ::testing::Test {
     device.Stop();
   }
 
-  // Connect without waiting for the search's one-second ticks: the first tick
-  // opens the port and greets, the one after the answer starts the download.
+  // Connect without waiting for the search's first one-second tick: that
+  // tick opens the port and greets; the answer starts the download.
   bool ConnectNow() {
     link->LinkBtnClick(true);
     link->Timer1Timer();
-    if (!WaitUntil([this] { return link->DeviceAnswered == 1; }, ConnectTimeoutMs)) return false;
-    link->Timer1Timer();
-    return WaitUntil([this] { return link->LinkState == LinkConnected; }, ConnectTimeoutMs);
+    return WaitUntil([this] { return link->IsConnected(); }, ConnectTimeoutMs);
   }
 
   // The queues have drained and the device has answered the last frame.
   bool WaitIdle(int timeoutMs = ConnectTimeoutMs) {
-    return WaitUntil(
-        [this] {
-          return link->ValueQueue.Count == 0 && link->EqQueue.Count == 0 && link->RepeatLast == 0 &&
-                 link->DeviceReady == 1;
-        },
-        timeoutMs);
+    return WaitUntil([this] { return link->QueuesEmpty() && link->IsDeviceReady(); }, timeoutMs);
   }
+
+  // The link object's private state, for what a test sets up or inspects.
+  TForm3TestPeer Peer() { return TForm3TestPeer(*link); }
 
   SimPty device;
   QtSerialPort serial;

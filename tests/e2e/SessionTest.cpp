@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "LinkFixture.h"
 
 namespace aec::e2e {
@@ -20,6 +22,35 @@ TEST_F(Session, WritesReachTheDeviceMemory) {
   EXPECT_EQ(held.memory.Get(ChannelMain, 21), 123);
 }
 
+// A value frame and a band frame lost on the line reach the device when they
+// are sent again, and the link stays up.
+TEST_F(Session, WritesLostOnTheLineArriveWhenSentAgain) {
+  ASSERT_TRUE(ConnectNow());
+  const ParamAddress value = MakeAddress(ChannelMain, 21);
+  const ParamAddress gain = MakeAddress(ChannelSub, EqFieldIndex(ChannelSub, 1, EqFieldGain));
+  const int column = IndexOf(gain);
+  ASSERT_NE(device.Snapshot().memory.Get(ChannelMain, 21), 123);
+  ASSERT_NE(device.Snapshot().memory.Get(ChannelSub, column), 155);
+  for (const auto& write : {std::function<void()>([&] { link->WriteParam(value, 123); }),
+                            std::function<void()>([&] { link->WriteEqBand(gain, 155); })}) {
+    ASSERT_TRUE(WaitIdle());
+    SimFaults faults = device.Faults();
+    faults.loseHostFrames = 1;
+    device.SetFaults(faults);
+    write();
+  }
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const SimDeviceState held = device.Snapshot();
+        return held.memory.Get(ChannelMain, 21) == 123 &&
+               held.memory.Get(ChannelSub, column) == 155;
+      },
+      ConnectTimeoutMs));
+  EXPECT_EQ(device.LogSnapshot().hostFramesLost, 2u);
+  EXPECT_TRUE(link->IsConnected());
+  EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
+}
+
 // How often keep-alives go is the business of the tick-driven unit tests;
 // here they only have to reach the device and keep the link up.
 TEST_F(Session, IdleLinkKeepsTheDeviceAnsweringKeepAlives) {
@@ -27,8 +58,8 @@ TEST_F(Session, IdleLinkKeepsTheDeviceAnsweringKeepAlives) {
   const std::size_t before = device.LogSnapshot().keepAlives;
   ASSERT_TRUE(
       WaitUntil([&] { return device.LogSnapshot().keepAlives >= before + 3; }, ConnectTimeoutMs));
-  EXPECT_EQ(link->LinkState, LinkConnected);
-  EXPECT_TRUE(link->HoldTimer.isActive());
+  EXPECT_TRUE(link->IsConnected());
+  EXPECT_TRUE(Peer().HoldTimer().isActive());
   EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
 }
 
@@ -39,9 +70,8 @@ TEST_F(Session, ModeSwitchReloadsTheChannels) {
   link->WriteParam(AddrCurrentMode, mode);
   EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("加载中..."));
   const int refreshes = window.RefreshCount;
-  ASSERT_TRUE(
-      WaitUntil([&] { return window.RefreshCount > refreshes && link->LinkState == LinkConnected; },
-                ConnectTimeoutMs));
+  ASSERT_TRUE(WaitUntil([&] { return window.RefreshCount > refreshes && link->IsConnected(); },
+                        ConnectTimeoutMs));
   const ChannelBlockTable& stored = held.modes[mode].channels;
   for (int c = 0; c < EqChannelCount; ++c) {
     for (int i = 0; i < static_cast<int>(ChannelUploadValueCount(c)); ++i) {
@@ -60,7 +90,7 @@ TEST_F(Session, UploadMakesTheDeviceEqualToTheBlock) {
   }
   link->ConnectionEvent(EventUpload);
   EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("下载数据..."));
-  ASSERT_TRUE(WaitUntil([this] { return link->LinkState == LinkConnected; }, ConnectTimeoutMs));
+  ASSERT_TRUE(WaitUntil([this] { return link->IsConnected(); }, ConnectTimeoutMs));
   const SimDeviceState held = device.Snapshot();
   for (int c = 0; c < EqChannelCount; ++c) {
     for (int i = 0; i < static_cast<int>(ChannelUploadValueCount(c)); ++i) {
@@ -77,8 +107,8 @@ TEST_F(Session, SilenceAfterConnectingEndsTheLinkAfterThreeRetries) {
   // Eleven silent periods of 50 ticks, nominally eleven seconds.
   ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, 120000));
   EXPECT_EQ(window.Messages, QStringList{QStringLiteral("已断开连接!")});
-  EXPECT_EQ(link->LinkState, 0);
-  EXPECT_FALSE(link->HoldTimer.isActive());
+  EXPECT_FALSE(link->IsConnected());
+  EXPECT_FALSE(Peer().HoldTimer().isActive());
   // The host did not give up before it had tried again in the third, sixth
   // and ninth silent period (one more keep-alive may precede them).
   const std::size_t unanswered = device.LogSnapshot().ignoredWhileSilent;

@@ -63,7 +63,7 @@ TEST_F(Soak, FiveThousandWritesAtAnOperatorsPaceAllArrive) {
     QTest::qWait(roll(0, 60));  // the hand moves to the next control
   }
   ASSERT_TRUE(WaitIdle(60000));
-  ASSERT_EQ(link->LinkState, LinkConnected) << "the link must survive the soak";
+  ASSERT_TRUE(link->IsConnected()) << "the link must survive the soak";
 
   const ParamStore& store = link->Params();
   // The device may still be storing the last frame when its ack leaves.

@@ -24,7 +24,7 @@ struct SlotCase {
   int channel;
   std::vector<Cell> cells;
   int band;
-  int expectedCode;
+  LoadedCurveSlots expected;
   int slot;
   int type;
   float frequency;
@@ -45,42 +45,124 @@ float Q(int i) {
   return static_cast<float>(QScale.Value(i));
 }
 
+// The slots each channel uses: {last slot, filter slots}.
+constexpr LoadedCurveSlots MusicSlots{9, 0};
+constexpr LoadedCurveSlots MicASlots{15, 1};  // 15 bands and the high-pass
+constexpr LoadedCurveSlots MicBSlots{14, 0};
+constexpr LoadedCurveSlots EchoSlots{4, 2};    // 3 bands, high- and low-pass
+constexpr LoadedCurveSlots ReverbSlots{0, 0};  // one band slot read from the row start
+constexpr LoadedCurveSlots OutputSlots{5, 1};  // main, centre, surround: 5 bands and a high-pass
+constexpr LoadedCurveSlots SubSlots{4, 2};
+
 const SlotCase SlotCases[] = {
-    {"MusicShelfUsesAltQ", 0, Band(0, 2, 1, 204, 150, 28, 10), 20, 9, 2, 1, 1000.0f, 6.0f, Q(10)},
-    {"MusicPeakUsesQ", 0, Band(0, 9, 0, 100, 105, 28, 10), 9, 9, 9, 0, 135.0f, -3.0f, 2.0f},
-    {"MicHighPassOff", 1, {{0, 0}}, 20, 114, 15, 100, 19.0f, 0.0f, 1.0f},
-    {"MicHighPassOn", 1, {{0, 143}}, 20, 114, 15, 102, Freq(142), 0.0f, 1.0f},
-    {"MicBNoFilter", 2, Band(2, 14, 2, 300, 120, 0, 5), 14, 14, 14, 2, Freq(300), 0.0f, Q(5)},
-    {"EchoHighPass", 3, {{4, 241}}, 20, 202, 3, 102, 2000.0f, 0.0f, 1.0f},
-    {"EchoLowPassOff", 3, {{5, 194}}, 20, 202, 4, 200, 20600.0f, 0.0f, 1.0f},
-    {"EchoLowPassBottom", 3, {{5, 0}}, 20, 202, 4, 202, 500.0f, 0.0f, 1.0f},
+    {"MusicShelfUsesAltQ", 0, Band(0, 2, 1, 204, 150, 28, 10), FullRedrawBand, MusicSlots, 2, 1,
+     1000.0f, 6.0f, Q(10)},
+    {"MusicPeakUsesQ", 0, Band(0, 9, 0, 100, 105, 28, 10), 9, MusicSlots, 9, 0, 135.0f, -3.0f,
+     2.0f},
+    {"MicHighPassOff", 1, {{0, 0}}, FullRedrawBand, MicASlots, 15, 100, 19.0f, 0.0f, 1.0f},
+    {"MicHighPassOn", 1, {{0, 143}}, FullRedrawBand, MicASlots, 15, 102, Freq(142), 0.0f, 1.0f},
+    {"MicBNoFilter", 2, Band(2, 14, 2, 300, 120, 0, 5), 14, MicBSlots, 14, 2, Freq(300), 0.0f,
+     Q(5)},
+    {"EchoHighPass", 3, {{4, 241}}, FullRedrawBand, EchoSlots, 3, 102, 2000.0f, 0.0f, 1.0f},
+    {"EchoLowPassOff", 3, {{5, 194}}, FullRedrawBand, EchoSlots, 4, 200, 20600.0f, 0.0f, 1.0f},
+    {"EchoLowPassBottom", 3, {{5, 0}}, FullRedrawBand, EchoSlots, 4, 202, 500.0f, 0.0f, 1.0f},
     {"ReverbBandFromRowStart",
      4,
      {{0, 0}, {1, 204}, {2, 130}, {3, 16}},
-     20,
-     0,
+     FullRedrawBand,
+     ReverbSlots,
      0,
      0,
      1000.0f,
      2.0f,
      1.0f},
-    {"MainSlopeButton", 5, {{16, 5}, {18, 1}}, 20, 104, 5, 105, Freq(4), 0.0f, 1.0f},
-    {"CenterNoSlope", 7, {{16, 5}, {18, 0}}, 20, 104, 5, 102, Freq(4), 0.0f, 1.0f},
-    {"SurroundIgnoresSlope", 8, {{16, 5}, {18, 1}}, 20, 104, 5, 102, Freq(4), 0.0f, 1.0f},
-    {"SubHighPassType", 6, {{8, 2}, {10, 143}, {12, 16}}, 20, 202, 3, 106, 303.0f, 0.0f, 1.0f},
-    {"SubHighPassOff", 6, {{8, 4}, {10, 0}, {12, 16}}, 20, 202, 3, 100, 19.0f, 0.0f, 1.0f},
-    {"SubLowPassPlain", 6, {{14, 4}, {16, 100}, {18, 23}}, 20, 202, 4, 208, 135.0f, 0.0f, 1.5f},
+    {"MainSlopeButton",
+     5,
+     {{16, 5}, {18, 1}},
+     FullRedrawBand,
+     OutputSlots,
+     5,
+     105,
+     Freq(4),
+     0.0f,
+     1.0f},
+    {"CenterNoSlope",
+     7,
+     {{16, 5}, {18, 0}},
+     FullRedrawBand,
+     OutputSlots,
+     5,
+     102,
+     Freq(4),
+     0.0f,
+     1.0f},
+    {"SurroundIgnoresSlope",
+     8,
+     {{16, 5}, {18, 1}},
+     FullRedrawBand,
+     OutputSlots,
+     5,
+     102,
+     Freq(4),
+     0.0f,
+     1.0f},
+    {"SubHighPassType",
+     6,
+     {{8, 2}, {10, 143}, {12, 16}},
+     FullRedrawBand,
+     SubSlots,
+     3,
+     106,
+     303.0f,
+     0.0f,
+     1.0f},
+    {"SubHighPassOff",
+     6,
+     {{8, 4}, {10, 0}, {12, 16}},
+     FullRedrawBand,
+     SubSlots,
+     3,
+     100,
+     19.0f,
+     0.0f,
+     1.0f},
+    {"SubLowPassPlain",
+     6,
+     {{14, 4}, {16, 100}, {18, 23}},
+     FullRedrawBand,
+     SubSlots,
+     4,
+     208,
+     135.0f,
+     0.0f,
+     1.5f},
     // Values outside their scales are clamped before use.
-    {"GainAbove", 0, Band(0, 0, 0, 204, 999, 16, 10), 20, 9, 0, 0, 1000.0f, 12.0f, 1.0f},
-    {"GainBelow", 0, Band(0, 0, 0, 204, -5, 16, 10), 20, 9, 0, 0, 1000.0f, -24.0f, 1.0f},
-    {"FreqAbove", 0, Band(0, 0, 0, 5000, 120, 16, 10), 20, 9, 0, 0, 20600.0f, 0.0f, 1.0f},
-    {"FreqBelow", 0, Band(0, 0, 0, -7, 120, 16, 10), 20, 9, 0, 0, 19.7f, 0.0f, 1.0f},
-    {"QAbove", 0, Band(0, 0, 0, 204, 120, 500, 10), 20, 9, 0, 0, 1000.0f, 0.0f, 128.0f},
-    {"NegativeType", 0, Band(0, 0, -3, 204, 120, 16, 10), 20, 9, 0, 0, 1000.0f, 0.0f, 1.0f},
-    {"TypeStaysABand", 0, Band(0, 0, 250, 204, 120, 16, 10), 20, 9, 0, 99, 1000.0f, 0.0f, Q(10)},
-    {"SubTypeListAbove", 6, {{14, 9}, {16, -1}, {18, 0}}, 20, 202, 4, 208, 19.7f, 0.0f, 0.4f},
-    {"HighPassAbove", 1, {{0, 9999}}, 20, 114, 15, 102, 20600.0f, 0.0f, 1.0f},
-    {"EchoLowPassNegative", 3, {{5, -4}}, 20, 202, 4, 202, 500.0f, 0.0f, 1.0f},
+    {"GainAbove", 0, Band(0, 0, 0, 204, 999, 16, 10), FullRedrawBand, MusicSlots, 0, 0, 1000.0f,
+     12.0f, 1.0f},
+    {"GainBelow", 0, Band(0, 0, 0, 204, -5, 16, 10), FullRedrawBand, MusicSlots, 0, 0, 1000.0f,
+     -24.0f, 1.0f},
+    {"FreqAbove", 0, Band(0, 0, 0, 5000, 120, 16, 10), FullRedrawBand, MusicSlots, 0, 0, 20600.0f,
+     0.0f, 1.0f},
+    {"FreqBelow", 0, Band(0, 0, 0, -7, 120, 16, 10), FullRedrawBand, MusicSlots, 0, 0, 19.7f, 0.0f,
+     1.0f},
+    {"QAbove", 0, Band(0, 0, 0, 204, 120, 500, 10), FullRedrawBand, MusicSlots, 0, 0, 1000.0f, 0.0f,
+     128.0f},
+    {"NegativeType", 0, Band(0, 0, -3, 204, 120, 16, 10), FullRedrawBand, MusicSlots, 0, 0, 1000.0f,
+     0.0f, 1.0f},
+    {"TypeStaysABand", 0, Band(0, 0, 250, 204, 120, 16, 10), FullRedrawBand, MusicSlots, 0, 99,
+     1000.0f, 0.0f, Q(10)},
+    {"SubTypeListAbove",
+     6,
+     {{14, 9}, {16, -1}, {18, 0}},
+     FullRedrawBand,
+     SubSlots,
+     4,
+     208,
+     19.7f,
+     0.0f,
+     0.4f},
+    {"HighPassAbove", 1, {{0, 9999}}, FullRedrawBand, MicASlots, 15, 102, 20600.0f, 0.0f, 1.0f},
+    {"EchoLowPassNegative", 3, {{5, -4}}, FullRedrawBand, EchoSlots, 4, 202, 500.0f, 0.0f, 1.0f},
 };
 
 class SlotLoading : public testing::TestWithParam<SlotCase> {};
@@ -90,7 +172,7 @@ TEST_P(SlotLoading, FillsTheSlotFromParamImage) {
   ParamImageTable image;
   for (const Cell& cell : c.cells) image.Set(c.channel, cell.index, cell.value);
   EqCurveSlots slots;
-  EXPECT_EQ(slots.LoadEqCurveSlots(image, c.band, c.channel), c.expectedCode);
+  EXPECT_EQ(slots.LoadEqCurveSlots(image, c.band, c.channel), c.expected);
   const CurveSlot& slot = slots.Slot(c.slot);
   EXPECT_EQ(slot.type, c.type);
   EXPECT_FLOAT_EQ(slot.frequency, c.frequency);
@@ -101,16 +183,20 @@ TEST_P(SlotLoading, FillsTheSlotFromParamImage) {
 INSTANTIATE_TEST_SUITE_P(Channels, SlotLoading, testing::ValuesIn(SlotCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SlotLoading, CodesOfEveryChannel) {
+TEST(SlotLoading, SlotsOfEveryChannel) {
   const ParamImageTable image;
-  const int codes[] = {9, 114, 14, 202, 0, 104, 202, 104, 104};
+  const LoadedCurveSlots used[] = {MusicSlots,  MicASlots, MicBSlots,   EchoSlots,  ReverbSlots,
+                                   OutputSlots, SubSlots,  OutputSlots, OutputSlots};
   for (int channel = 0; channel < EqChannelCount; ++channel) {
     EqCurveSlots slots;
-    EXPECT_EQ(slots.LoadEqCurveSlots(image, 20, channel), codes[channel]) << channel;
+    const LoadedCurveSlots loaded = slots.LoadEqCurveSlots(image, FullRedrawBand, channel);
+    EXPECT_EQ(loaded, used[channel]) << channel;
+    EXPECT_EQ(loaded.LastBandSlot() + 1, channel == ChannelReverb ? 1 : EqBandCount[channel])
+        << channel;
   }
   EqCurveSlots slots;
-  EXPECT_EQ(slots.LoadEqCurveSlots(image, 20, 9), 0);
-  EXPECT_EQ(slots.LoadEqCurveSlots(image, 20, -1), 0);
+  EXPECT_EQ(slots.LoadEqCurveSlots(image, FullRedrawBand, 9), LoadedCurveSlots{});
+  EXPECT_EQ(slots.LoadEqCurveSlots(image, FullRedrawBand, -1), LoadedCurveSlots{});
 }
 
 TEST(SlotLoading, OneBandLoadsOnlyThatBand) {
@@ -123,7 +209,7 @@ TEST(SlotLoading, OneBandLoadsOnlyThatBand) {
 
 TEST(SlotLoading, ControlReferences) {
   EqCurveSlots slots;
-  slots.LoadEqCurveSlots(ParamImageTable{}, 20, ChannelEcho);
+  slots.LoadEqCurveSlots(ParamImageTable{}, FullRedrawBand, ChannelEcho);
   const CurveSlot& band1 = slots.Slot(1);
   const ParamAddress band1Freq = 0x0300 + 13 + 5 + EqFieldFreq;
   EXPECT_EQ(band1.frequencyControl, (SlotControlRef{SlotControlMember::Main, band1Freq}));
@@ -151,8 +237,7 @@ TEST(SummedCurve, IsThePointwiseSumOfTheSlotCurves) {
   image.Set(ChannelSub, 16, 250);
   image.Set(ChannelSub, 18, 12);
   EqCurveSlots slots;
-  const int code = slots.LoadEqCurveSlots(image, 20, ChannelSub);
-  const int last = LastBandSlotOf(code) + FilterSlotCountOf(code);
+  const int last = slots.LoadEqCurveSlots(image, FullRedrawBand, ChannelSub).lastSlot;
   ASSERT_EQ(last, 4);
   for (int i = 0; i <= last; ++i) slots.ComputeSlot(i);
 
@@ -212,17 +297,18 @@ TEST(Markers, SitOnTheirFrequencyAndGain) {
 
 TEST(Markers, VisibilityOfAFullRedraw) {
   const struct {
-    int code;
+    LoadedCurveSlots loaded;
     int bands;
     bool hpf;
     bool lpf;
-  } cases[] = {{9, 10, false, false}, {114, 15, true, false}, {14, 15, false, false},
-               {202, 3, true, true},  {0, 1, false, false},   {104, 5, true, false}};
+  } cases[] = {{MusicSlots, 10, false, false}, {MicASlots, 15, true, false},
+               {MicBSlots, 15, false, false},  {EchoSlots, 3, true, true},
+               {ReverbSlots, 1, false, false}, {OutputSlots, 5, true, false}};
   for (const auto& c : cases) {
-    const auto shown = MarkerVisibility(c.code);
-    for (int m = 0; m < 15; ++m) EXPECT_EQ(shown[m], m < c.bands) << c.code << " " << m;
-    EXPECT_EQ(shown[HighPassMarker], c.hpf) << c.code;
-    EXPECT_EQ(shown[LowPassMarker], c.lpf) << c.code;
+    const auto shown = MarkerVisibility(c.loaded);
+    for (int m = 0; m < 15; ++m) EXPECT_EQ(shown[m], m < c.bands) << c.bands << " " << m;
+    EXPECT_EQ(shown[HighPassMarker], c.hpf) << c.bands;
+    EXPECT_EQ(shown[LowPassMarker], c.lpf) << c.bands;
   }
 }
 
@@ -261,7 +347,7 @@ TEST(CurvePoints, OnePeakAtTheDesignSize) {
     }
   }
   EqCurveSlots slots;
-  ASSERT_EQ(slots.LoadEqCurveSlots(image, 20, ChannelMusic), 9);
+  ASSERT_EQ(slots.LoadEqCurveSlots(image, FullRedrawBand, ChannelMusic), MusicSlots);
   for (int i = 0; i <= 9; ++i) slots.ComputeSlot(i);
   const EqCurve sum = slots.SummedCurve(9);
   EXPECT_EQ(std::max_element(sum.begin(), sum.end()) - sum.begin(), 273);

@@ -9,6 +9,11 @@
 namespace aec {
 namespace {
 
+// The cases below name roles by the codes the controls carry.
+ControlRole Role(int code) {
+  return static_cast<ControlRole>(code);
+}
+
 struct TextCase {
   int role;
   int index;
@@ -46,16 +51,16 @@ TEST(RoleText, Cases) {
       {19, 40, 0, "1.50"},  // clamped to 23
   };
   for (const TextCase& c : cases) {
-    EXPECT_EQ(RoleText(c.role, c.index, c.bandType), std::string(c.text))
+    EXPECT_EQ(RoleText(Role(c.role), c.index, c.bandType), std::string(c.text))
         << "role " << c.role << " index " << c.index;
   }
 }
 
 TEST(RoleText, RolesWithoutAScaleGiveNothing) {
   for (int role : {0, 1, 5, 20, -1, 1000}) {
-    EXPECT_EQ(RoleText(role, 3), std::nullopt) << role;
-    EXPECT_EQ(RoleMaxIndex(role), std::nullopt) << role;
-    EXPECT_EQ(ClampRoleIndex(role, 3), std::nullopt) << role;
+    EXPECT_EQ(RoleText(Role(role), 3), std::nullopt) << role;
+    EXPECT_EQ(RoleMaxIndex(Role(role)), std::nullopt) << role;
+    EXPECT_EQ(ClampRoleIndex(Role(role), 3), std::nullopt) << role;
   }
 }
 
@@ -66,20 +71,20 @@ TEST(RoleRanges, MaximaOfEveryRole) {
   const Case cases[] = {{2, 361}, {3, 180},  {4, 100},  {6, 241},  {7, 194},  {8, 100},
                         {9, 200}, {10, 100}, {11, 250}, {12, 80},  {13, 241}, {14, 34},
                         {15, 40}, {16, 7},   {17, 15},  {18, 500}, {19, 23}};
-  for (const Case& c : cases) EXPECT_EQ(RoleMaxIndex(c.role), c.max) << c.role;
-  EXPECT_EQ(RoleMaxIndex(4, 1), 28);
-  EXPECT_EQ(RoleMaxIndex(3, 1), 180);  // the band type matters for Q only
+  for (const Case& c : cases) EXPECT_EQ(RoleMaxIndex(Role(c.role)), c.max) << c.role;
+  EXPECT_EQ(RoleMaxIndex(ControlRole::Q, 1), 28);
+  EXPECT_EQ(RoleMaxIndex(ControlRole::Gain, 1), 180);  // the band type matters for Q only
 }
 
 TEST(RoleRanges, ClampTruncatesAndTamesNaN) {
-  EXPECT_EQ(ClampRoleIndex(3, 181), 180);
-  EXPECT_EQ(ClampRoleIndex(3, -4), 0);
-  EXPECT_EQ(ClampRoleIndex(3, 99.9), 99);
-  EXPECT_EQ(ClampRoleIndex(4, 40, 1), 28);
-  EXPECT_EQ(ClampRoleIndex(4, 40, 0), 40);
-  EXPECT_EQ(ClampRoleIndex(18, 1e300), 500);
-  EXPECT_EQ(ClampRoleIndex(18, -INFINITY), 0);
-  EXPECT_EQ(ClampRoleIndex(18, std::nan("")), 0);
+  EXPECT_EQ(ClampRoleIndex(Role(3), 181), 180);
+  EXPECT_EQ(ClampRoleIndex(Role(3), -4), 0);
+  EXPECT_EQ(ClampRoleIndex(Role(3), 99.9), 99);
+  EXPECT_EQ(ClampRoleIndex(Role(4), 40, 1), 28);
+  EXPECT_EQ(ClampRoleIndex(Role(4), 40, 0), 40);
+  EXPECT_EQ(ClampRoleIndex(Role(18), 1e300), 500);
+  EXPECT_EQ(ClampRoleIndex(Role(18), -INFINITY), 0);
+  EXPECT_EQ(ClampRoleIndex(Role(18), std::nan("")), 0);
 }
 
 }  // namespace

@@ -46,28 +46,36 @@ class Connection : public LinkFixture {
     portNames = {QStringLiteral("ttyS0"), QStringLiteral("ttyS1"), QStringLiteral("ttyS2")};
   }
 
-  // Runs Timer2 with a device that answers every request, until the transfer
-  // ends or `maxTicks` pass. Returns the requests in order.
+  // A device that answers every request at once, until the transfer ends;
+  // Timer2 ticks (at most `maxTicks`) only while nothing waits to be
+  // answered. Returns the requests in order.
   std::vector<Bytes> RunAnsweredTransfer(int maxTicks = 500) {
     std::vector<Bytes> requests;
-    for (int tick = 0; tick < maxTicks && link.Timer2.isActive(); ++tick) {
-      for (const Bytes& request : TakeFrames()) {
+    while (peer.Timer2().isActive() && ticksUsed < maxTicks) {
+      const std::vector<Bytes> frames = TakeFrames();
+      if (frames.empty()) {
+        link.Timer2Timer();
+        ++ticksUsed;
+      }
+      for (const Bytes& request : frames) {
         requests.push_back(request);
         port.Deliver(request[3] == CmdRead ? DeviceReply(request) : kAck);
+        if (peer.TransferStep() == StepModeName) {
+          namePhaseProgress.push_back(window.DialogUpdates.back().percent);
+        }
       }
-      link.Timer2Timer();
-      if (link.TransferStep == StepModeName) namePhaseProgress.push_back(link.ProgressPercent());
     }
     return requests;
   }
 
   std::vector<int> namePhaseProgress;
+  int ticksUsed = 0;
 };
 
 TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
   link.LinkBtnClick(true);
-  EXPECT_TRUE(link.Timer1.isActive());
-  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_TRUE(peer.Timer1().isActive());
+  EXPECT_FALSE(peer.Timer2().isActive());
   EXPECT_TRUE(window.DialogVisible);
   EXPECT_TRUE(window.ConnectSelected);
   EXPECT_EQ(window.DialogUpdates.back(),
@@ -75,8 +83,7 @@ TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
 
   link.Timer1Timer();
   link.Timer1Timer();
-  port.Deliver(kAck);  // the device on ttyS1 answers the greeting
-  link.Timer1Timer();
+  port.Deliver(kAck);  // the device on ttyS1 answers the greeting: the download starts
 
   EXPECT_THAT(port.OpenAttempts(), ElementsAre(QStringLiteral("ttyS0"), QStringLiteral("ttyS1")));
   ASSERT_EQ(port.Writes().size(), 3u);
@@ -86,11 +93,11 @@ TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
   EXPECT_EQ(port.Writes()[1].bytes, kGreeting);
   EXPECT_EQ(port.Writes()[2].port, QStringLiteral("ttyS1"));
   EXPECT_EQ(port.Writes()[2].bytes, kRequestChannel0);
-  EXPECT_FALSE(link.Timer1.isActive());
-  EXPECT_TRUE(link.Timer2.isActive());
+  EXPECT_FALSE(peer.Timer1().isActive());
+  EXPECT_TRUE(peer.Timer2().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("连接中..."));
-  EXPECT_EQ(link.TransferLimit, FullDownloadLimit);
-  EXPECT_EQ(link.LinkState, 0);
+  EXPECT_EQ(peer.TransferLimit(), FullDownloadLimit);
+  EXPECT_EQ(peer.LinkState(), LinkNotReady);
 }
 
 TEST_F(Connection, SearchWithoutADeviceFailsAfterTryingAnEmptyName) {
@@ -101,15 +108,75 @@ TEST_F(Connection, SearchWithoutADeviceFailsAfterTryingAnEmptyName) {
                                                QStringLiteral("ttyS2"), QString()));
   EXPECT_EQ(port.Writes().size(), 2u);  // greetings on ttyS0 and ttyS2
   EXPECT_THAT(window.Messages, IsEmpty());
-  EXPECT_EQ(link.LastPortIndex, -1);
+  EXPECT_EQ(peer.LastPortIndex(), -1);
 
   link.Timer1Timer();
-  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
+  // The ports that opened and stayed silent are named; one that failed for a
+  // reason the operator cannot fix is not.
+  EXPECT_THAT(window.Messages,
+              ElementsAre(QStringLiteral("连接失败!\nttyS0: no answer\nttyS2: no answer")));
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
-  EXPECT_FALSE(link.Timer1.isActive());
+  EXPECT_FALSE(peer.Timer1().isActive());
   EXPECT_FALSE(window.DialogVisible);
   EXPECT_FALSE(window.ConnectSelected);
-  EXPECT_EQ(link.PortIndex, 0);
+  EXPECT_EQ(peer.PortIndex(), 0);
+}
+
+TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
+  portNames << QStringLiteral("/dev/ttyUSB0");
+  port.FailOpen(QStringLiteral("ttyS0"), {PortProblem::NoPermission, QStringLiteral("dialout")});
+  port.FailOpen(QStringLiteral("ttyS1"), {PortProblem::Busy, {}});
+  port.FailOpen(QStringLiteral("ttyS2"), {PortProblem::Vanished, {}});
+  link.LinkBtnClick(true);
+  for (int tick = 0; tick < 6 && window.Messages.isEmpty(); ++tick) link.Timer1Timer();
+  ASSERT_EQ(window.Messages.size(), 1);
+  EXPECT_EQ(window.Messages[0].split('\n'),
+            (QStringList{QStringLiteral("连接失败!"),
+                         QStringLiteral("ttyS0: no permission (join the group \"dialout\" that "
+                                        "owns it: sudo usermod -aG dialout $USER, then log in "
+                                        "again)"),
+                         QStringLiteral("ttyS1: busy (in use by another program)"),
+                         QStringLiteral("ttyS2: vanished (unplugged or gone)"),
+                         QStringLiteral("/dev/ttyUSB0: no answer")}));
+
+  // The next search starts a fresh account; a failed download after a found
+  // device is the transfer's failure and names no port.
+  window.Messages.clear();
+  link.LinkBtnClick(true);
+  link.Timer1Timer();
+  link.Timer1Timer();
+  link.Timer1Timer();
+  link.Timer1Timer();  // greets /dev/ttyUSB0
+  port.Deliver(kAck);
+  for (int tick = 0; tick < 200 && window.Messages.isEmpty(); ++tick) link.Timer2Timer();
+  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
+}
+
+TEST(PortDiagnosis, OpenFailuresReadWithTheDeviceFilesState) {
+  const DeviceFileState locked{true, false, QStringLiteral("dialout")};
+  const DeviceFileState open{true, true, QStringLiteral("dialout")};
+  const DeviceFileState gone{};
+  const struct {
+    OpenErrorKind error;
+    DeviceFileState file;
+    PortOpenFailure expected;
+  } cases[] = {
+      {OpenErrorKind::Permission, locked, {PortProblem::NoPermission, QStringLiteral("dialout")}},
+      {OpenErrorKind::Permission, open, {PortProblem::Busy, {}}},  // a lock held elsewhere
+      {OpenErrorKind::InUse, open, {PortProblem::Busy, {}}},
+      {OpenErrorKind::NotFound, open, {PortProblem::Vanished, {}}},
+      {OpenErrorKind::Permission, gone, {PortProblem::Vanished, {}}},
+      {OpenErrorKind::Other, open, {PortProblem::Other, {}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassifyOpenFailure(c.error, c.file), c.expected)
+        << static_cast<int>(c.error) << " exists " << c.file.exists;
+  }
+  SearchDiagnosis unknownGroup;
+  unknownGroup.OpenFailed(QStringLiteral("ttyS9"), {PortProblem::NoPermission, {}});
+  EXPECT_EQ(
+      unknownGroup.Lines(),
+      QStringList{QStringLiteral("ttyS9: no permission (ask for read and write access to it)")});
 }
 
 TEST_F(Connection, SearchWithNoPortsFailsOnTheFirstTick) {
@@ -124,13 +191,13 @@ TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
   link.LinkBtnClick(true);
   link.Timer1Timer();
   port.Deliver(kAck);
-  link.Timer1Timer();
   window.OnRefresh = [this] {
     link.Params().ImageFromBlock(static_cast<std::uint8_t>(link.Params().DanceMode));
   };
 
   const std::vector<Bytes> requests = RunAnsweredTransfer();
   ASSERT_EQ(requests.size(), 1 + FullDownloadRequestCount);  // the greeting and the requests
+  EXPECT_EQ(ticksUsed, 0);  // every step went out as the answer before it arrived
   EXPECT_EQ(requests[0], kGreeting);
   for (std::size_t k = 0; k < FullDownloadRequestCount; ++k) {
     EXPECT_EQ(HexBytes(requests[k + 1]), kFullDownloadRequests[k]) << "request " << k;
@@ -147,15 +214,15 @@ TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
   EXPECT_EQ(store.ChannelBlock.Get(9, 3), 503);
   EXPECT_EQ(store.ChannelBlock.Get(9, 34), 534);
   EXPECT_EQ(window.DeviceId, QStringLiteral("1234ABCD"));
-  EXPECT_EQ(link.ModeNameIndex, 0);
+  EXPECT_EQ(peer.ModeNameIndex(), 0);
 
   // Connected.
   EXPECT_EQ(store.DanceMode, 1);  // ChannelBlock row 0 column 1
   EXPECT_EQ(window.RefreshCount, 1);
   EXPECT_EQ(store.ParamImage.Get(5, 20), 5020);
-  EXPECT_EQ(link.LinkState, LinkConnected);
-  EXPECT_FALSE(link.Timer2.isActive());
-  EXPECT_TRUE(link.HoldTimer.isActive());
+  EXPECT_EQ(peer.LinkState(), LinkConnected);
+  EXPECT_FALSE(peer.Timer2().isActive());
+  EXPECT_TRUE(peer.HoldTimer().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备已连接"));
   EXPECT_EQ(window.DialogUpdates.back(),
             (RecordingLinkWindow::DialogUpdate{QStringLiteral("设备已连接"), 100}));
@@ -183,24 +250,24 @@ TEST_F(Connection, ReloadShowsTwelvePercentAfterItsFirstStep) {
   port.Deliver(DeviceReply(kRequestChannel0));
   link.Timer2Timer();
   link.Timer2Timer();
-  EXPECT_EQ(link.TransferStep, 1);
+  EXPECT_EQ(peer.TransferStep(), 1);
   EXPECT_EQ(window.DialogUpdates.back(),
             (RecordingLinkWindow::DialogUpdate{QStringLiteral("加载中..."), 12}));
   const auto rest = RunAnsweredTransfer();
   EXPECT_EQ(rest.size(), 8u);  // channels 1 to 8
-  EXPECT_EQ(link.LinkState, LinkConnected);
+  EXPECT_EQ(peer.LinkState(), LinkConnected);
 }
 
 TEST_F(Connection, UploadIsPacedByAnswersAndNeedsAConnection) {
   link.ConnectionEvent(EventUpload);  // not connected: nothing
-  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_FALSE(peer.Timer2().isActive());
   EXPECT_THAT(port.Writes(), IsEmpty());
 
   Connect();
-  link.TransferPhase = PhaseAckArrived;  // left over from the last keep-alive
+  peer.TransferPhase() = PhaseAckArrived;  // left over from the last keep-alive
   link.ConnectionEvent(EventUpload);
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("下载数据..."));
-  EXPECT_FALSE(link.HoldTimer.isActive());
+  EXPECT_FALSE(peer.HoldTimer().isActive());
   auto frames = TakeFrames();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].size(), 214u + 7u);
@@ -223,8 +290,8 @@ TEST_F(Connection, UploadIsPacedByAnswersAndNeedsAConnection) {
   port.Deliver(kAck);
   const auto rest = RunAnsweredTransfer();
   EXPECT_EQ(rest.size(), 6u);  // channels 3 to 8
-  EXPECT_EQ(link.LinkState, LinkConnected);
-  EXPECT_TRUE(link.HoldTimer.isActive());
+  EXPECT_EQ(peer.LinkState(), LinkConnected);
+  EXPECT_TRUE(peer.HoldTimer().isActive());
 }
 
 TEST_F(Connection, FailedUploadWriteEndsTheTransferWithThePortsError) {
@@ -232,14 +299,14 @@ TEST_F(Connection, FailedUploadWriteEndsTheTransferWithThePortsError) {
   port.FailWrites(QStringLiteral("Broken pipe"));
   link.ConnectionEvent(EventUpload);
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("Broken pipe")));
-  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_FALSE(peer.Timer2().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
   EXPECT_FALSE(window.DialogVisible);
 }
 
 TEST_F(Connection, UnansweredFirstRequestIsResentThenTheDownloadFails) {
   Connect();
-  link.LinkState = 0;
+  peer.LinkState() = LinkNotReady;
   link.ConnectionEvent(EventDeviceFound);
   EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
   for (int tick = 1; tick <= 110; ++tick) {
@@ -252,10 +319,10 @@ TEST_F(Connection, UnansweredFirstRequestIsResentThenTheDownloadFails) {
       EXPECT_THAT(frames, IsEmpty()) << tick;
     }
   }
-  EXPECT_TRUE(link.Timer2.isActive());
+  EXPECT_TRUE(peer.Timer2().isActive());
   EXPECT_THAT(window.Messages, IsEmpty());
   link.Timer2Timer();
-  EXPECT_FALSE(link.Timer2.isActive());
+  EXPECT_FALSE(peer.Timer2().isActive());
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
 }
@@ -264,8 +331,7 @@ TEST_F(Connection, SilenceAfterAnAnsweredStepFailsAfterGrace) {
   Connect();
   link.ConnectionEvent(EventDeviceFound);
   port.Deliver(DeviceReply(TakeFrames().at(0)));
-  link.Timer2Timer();  // asks for channel 1
-  EXPECT_EQ(TakeFrames().size(), 1u);
+  EXPECT_EQ(TakeFrames().size(), 1u);  // channel 1 is asked for at once
   for (int tick = 1; tick <= 110; ++tick) link.Timer2Timer();
   EXPECT_THAT(TakeFrames(), IsEmpty());  // only step 0 is ever resent
   EXPECT_THAT(window.Messages, IsEmpty());
@@ -277,54 +343,58 @@ TEST_F(Connection, ADownloadCutShortKeepsTheModeNameCounter) {
   port.Open(QStringLiteral("ttyS0"));
   link.ConnectionEvent(EventDeviceFound);
   std::vector<Bytes> requests;
-  for (int tick = 0; tick < 60 && link.ModeNameIndex < 4; ++tick) {
+  for (int tick = 0; tick < 60 && peer.ModeNameIndex() < 4; ++tick) {
     for (const Bytes& request : TakeFrames()) port.Deliver(DeviceReply(request));
     link.Timer2Timer();
   }
-  ASSERT_EQ(link.ModeNameIndex, 4);
+  ASSERT_EQ(peer.ModeNameIndex(), 4);
   EXPECT_EQ(link.Params().ModeNames[2], "Mode C");
-  for (int tick = 0; tick < 200 && link.Timer2.isActive(); ++tick) link.Timer2Timer();
-  EXPECT_EQ(link.ModeNameIndex, 4);
+  for (int tick = 0; tick < 200 && peer.Timer2().isActive(); ++tick) link.Timer2Timer();
+  EXPECT_EQ(peer.ModeNameIndex(), 4);
 }
 
 TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
   const struct {
-    int event;
-    int linkState;
+    LinkEvent event;
+    LinkStateValue before;
+    LinkStateValue after;
     const char* status;
     const char* message;
     bool holdTimer;
   } cases[] = {
-      {EventConnected, LinkConnected, "设备已连接", "", true},
-      {EventModeSaved, LinkConnected, "设备已连接", "保存成功!", true},
-      {EventLinkLost, 0, "设备未连接", "已断开连接!", false},
-      {EventConnectFailed, 1, "设备未连接", "连接失败!", true},  // LinkState untouched
-      {5, 1, "", "", true},
+      {EventConnected, LinkNotReady, LinkConnected, "设备已连接", "", true},
+      {EventModeSaved, LinkNotReady, LinkConnected, "设备已连接", "保存成功!", true},
+      {EventLinkLost, LinkConnected, LinkNotReady, "设备未连接", "已断开连接!", false},
+      // LinkState untouched.
+      {EventConnectFailed, LinkConnected, LinkConnected, "设备未连接", "连接失败!", true},
+      // A code that names no event does nothing.
+      {static_cast<LinkEvent>(5), LinkConnected, LinkConnected, "", "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.event);
     FakeSerialPort port;
     RecordingLinkWindow window;
     TForm3 link(port, window, {});
-    link.LinkState = 1;
-    link.SuppressSend = 1;
-    link.HoldTimer.start();
-    link.Timer1.start();
-    link.ValueQueue.Count = 3;
+    TForm3TestPeer peer(link);
+    peer.LinkState() = c.before;
+    peer.SuppressSend() = true;
+    peer.HoldTimer().start();
+    peer.Timer1().start();
+    peer.ValueQueue().Count = 3;
     link.ConnectionEvent(c.event);
-    EXPECT_EQ(link.LinkState, c.linkState);
+    EXPECT_EQ(peer.LinkState(), c.after);
     EXPECT_EQ(window.StatusTexts.isEmpty() ? QString() : window.StatusTexts.back(),
               QString::fromUtf8(c.status));
     EXPECT_EQ(window.Messages.isEmpty() ? QString() : window.Messages.back(),
               QString::fromUtf8(c.message));
-    EXPECT_EQ(link.HoldTimer.isActive(), c.holdTimer);
+    EXPECT_EQ(peer.HoldTimer().isActive(), c.holdTimer);
     const bool searchStops = c.event == EventLinkLost || c.event == EventConnectFailed;
-    EXPECT_EQ(link.Timer1.isActive(), !searchStops);
+    EXPECT_EQ(peer.Timer1().isActive(), !searchStops);
     if (searchStops) {
-      EXPECT_EQ(link.SuppressSend, 0);
+      EXPECT_FALSE(peer.SuppressSend());
     }
     if (c.event == EventConnected) {
-      EXPECT_EQ(link.ValueQueue.Count, 0);
+      EXPECT_EQ(peer.ValueQueue().Count, 0);
     }
     if (c.event == EventModeSaved) {
       EXPECT_EQ(window.ModeListRebuilds, 1);
@@ -337,8 +407,8 @@ TEST_F(Connection, DisconnectSaysGoodbyeAndLeavesThePortOpen) {
   link.LinkBtnClick(false);
   EXPECT_THAT(TakeFrames(), ElementsAre(kGoodbye));
   EXPECT_TRUE(port.IsOpen());
-  EXPECT_EQ(link.LinkState, 0);
-  EXPECT_FALSE(link.HoldTimer.isActive());
+  EXPECT_EQ(peer.LinkState(), LinkNotReady);
+  EXPECT_FALSE(peer.HoldTimer().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
   EXPECT_FALSE(window.DialogVisible);
   EXPECT_FALSE(window.ConnectSelected);
@@ -355,7 +425,7 @@ TEST_F(Connection, CloseRequestSaysGoodbyeOnlyWhenConnected) {
   port.Open(QStringLiteral("ttyS0"));
   link.FormCloseQuery();
   EXPECT_THAT(TakeFrames(), IsEmpty());
-  link.LinkState = LinkConnected;
+  peer.LinkState() = LinkConnected;
   link.FormCloseQuery();
   EXPECT_THAT(TakeFrames(), ElementsAre(kGoodbye));
 }
@@ -379,10 +449,10 @@ namespace {
 // reported as saved by the first acknowledgement of the next one.
 TEST_F(Connection, ReconnectingDropsACompletionTheOldLinkWaitedFor) {
   Connect();
-  link.PendingEvent = EventModeSaved;
+  peer.PendingEvent() = EventModeSaved;
   link.LinkBtnClick(false);
   link.LinkBtnClick(true);
-  EXPECT_EQ(link.PendingEvent, 0);
+  EXPECT_EQ(peer.PendingEvent(), std::nullopt);
   Connect();
   Ticks(1);
   EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
@@ -395,7 +465,7 @@ namespace aec::test {
 namespace {
 
 // The requests of a transfer in the order they must go out, each once.
-std::vector<Bytes> ExpectedRequests(int event, const ChannelBlockTable& block) {
+std::vector<Bytes> ExpectedRequests(LinkEvent event, const ChannelBlockTable& block) {
   std::vector<Bytes> requests;
   if (event == EventUpload) {
     for (int channel = 0; channel < EqChannelCount; ++channel) {
@@ -416,7 +486,7 @@ std::vector<Bytes> ExpectedRequests(int event, const ChannelBlockTable& block) {
 // very first copy on the line.
 struct TransferCase {
   const char* name;
-  int event;
+  LinkEvent event;
   friend void PrintTo(const TransferCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -433,7 +503,7 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
 
   // Starts the transfer of `event` and runs Timer2 until it has ended and the
   // device has said all it will say.
-  Run RunTransfer(int event, int delayTicks, bool loseFirstCopy) {
+  Run RunTransfer(LinkEvent event, int delayTicks, bool loseFirstCopy) {
     Connect();
     Run run;
     window.OnRefresh = [&] {
@@ -452,14 +522,15 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
         due.emplace(tick + delayTicks, frame[3] == CmdRead ? DeviceReply(frame) : kAck);
       }
     };
-    for (; tick < 5000 && (link.Timer2.isActive() || !due.empty()); ++tick) {
+    for (; tick < 5000 && (peer.Timer2().isActive() || !due.empty()); ++tick) {
       collect();
       while (!due.empty() && due.begin()->first <= tick) {
-        port.Deliver(due.begin()->second);
+        const Bytes answer = due.begin()->second;
         due.erase(due.begin());
-        ++run.answers;
+        ++run.answers;  // counted first: the next step may go out while it is taken
+        port.Deliver(answer);
       }
-      if (link.Timer2.isActive()) link.Timer2Timer();
+      if (peer.Timer2().isActive()) link.Timer2Timer();
     }
     collect();
     window.OnRefresh = nullptr;
@@ -468,7 +539,7 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
 
   // The transfer sent each request once in order, the first one twice
   // (unanswered after 11 ticks), and connected once, after the last answer.
-  void ExpectCompleteTransfer(int event, const Run& run, const ChannelBlockTable& uploaded) {
+  void ExpectCompleteTransfer(LinkEvent event, const Run& run, const ChannelBlockTable& uploaded) {
     std::vector<Bytes> expected = ExpectedRequests(event, uploaded);
     expected.insert(expected.begin(), expected.front());
     ASSERT_EQ(run.requests.size(), expected.size());
@@ -478,14 +549,14 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
     EXPECT_THAT(window.Messages, IsEmpty());
     EXPECT_EQ(window.RefreshCount, 1);
     EXPECT_EQ(run.answersAtConnect, run.answers);
-    EXPECT_EQ(link.LinkState, LinkConnected);
-    EXPECT_FALSE(link.Timer2.isActive());
-    EXPECT_TRUE(link.HoldTimer.isActive());
+    EXPECT_EQ(peer.LinkState(), LinkConnected);
+    EXPECT_FALSE(peer.Timer2().isActive());
+    EXPECT_TRUE(peer.HoldTimer().isActive());
   }
 
   // Every reply of a download or reload is where it belongs when the pages
   // are refreshed.
-  void ExpectRepliesInPlace(int event, const Run& run) {
+  void ExpectRepliesInPlace(LinkEvent event, const Run& run) {
     const ParamStore& store = run.atConnect;
     for (int c = 0; c < EqChannelCount; ++c) {
       for (int i = 0; i < static_cast<int>(ChannelUploadValueCount(c)); ++i) {
@@ -525,7 +596,7 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
 };
 
 TEST_P(SlowDevice, AnsweringBothCopiesOfTheFirstRequestLateCreditsEachAnswerOnce) {
-  const int event = GetParam().event;
+  const LinkEvent event = GetParam().event;
   const ChannelBlockTable uploaded = FillBlockForUpload();
   const Run run = RunTransfer(event, /*delayTicks=*/15, /*loseFirstCopy=*/false);
   ExpectCompleteTransfer(event, run, uploaded);
@@ -538,7 +609,7 @@ TEST_P(SlowDevice, AnsweringBothCopiesOfTheFirstRequestLateCreditsEachAnswerOnce
 }
 
 TEST_P(SlowDevice, AnsweringOnlyTheResentFirstRequestCompletesTheTransfer) {
-  const int event = GetParam().event;
+  const LinkEvent event = GetParam().event;
   const ChannelBlockTable uploaded = FillBlockForUpload();
   const Run run = RunTransfer(event, /*delayTicks=*/3, /*loseFirstCopy=*/true);
   ExpectCompleteTransfer(event, run, uploaded);

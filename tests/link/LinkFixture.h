@@ -1,5 +1,5 @@
-// A link object on a fake port and a recording window, with helpers to put
-// it in a state and to build the bytes a device sends.
+// A link object on a fake port and a recording window, its test peer, and
+// helpers to put it in a state and to build the bytes a device sends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "FakeSerialPort.h"
 #include "Frames.h"
 #include "RecordingLinkWindow.h"
+#include "TForm3TestPeer.h"
 #include "Unit3.h"
 
 namespace aec::test {
@@ -51,9 +52,9 @@ class LinkFixture : public ::testing::Test {
   // Connected and idle on an open port, the device's last acknowledgement unused.
   void Connect(bool deviceReady = true) {
     port.Open(QStringLiteral("ttyS0"));
-    link.LinkState = LinkConnected;
-    link.DeviceReady = deviceReady ? 1 : 0;
-    link.HoldTimer.start();
+    peer.LinkState() = LinkConnected;
+    peer.DeviceReady() = deviceReady;
+    peer.HoldTimer().start();
   }
   void Ticks(int n) {
     for (int k = 0; k < n; ++k) link.HoldTimerTimer();
@@ -70,6 +71,7 @@ class LinkFixture : public ::testing::Test {
   FakeSerialPort port;
   RecordingLinkWindow window;
   TForm3 link;
+  TForm3TestPeer peer{link};
 };
 
 }  // namespace aec::test

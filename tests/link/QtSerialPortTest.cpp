@@ -97,6 +97,7 @@ TEST(QtSerialPortOnPty, OpeningAMissingPortFailsWithAReason) {
   QtSerialPort port;
   EXPECT_FALSE(port.Open(QStringLiteral("/dev/does-not-exist-aec")));
   EXPECT_FALSE(port.ErrorText().isEmpty());
+  EXPECT_EQ(port.LastOpenFailure().problem, PortProblem::Vanished);
   EXPECT_FALSE(port.Open(QString()));
   EXPECT_FALSE(port.IsOpen());
 }

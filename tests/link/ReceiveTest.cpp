@@ -23,12 +23,12 @@ TEST(ReceiveHexDump, PairsSeparatedBySingleSpaces) {
 
 TEST_F(Receive, AcknowledgementAndFrameInOneBurstAreBothTaken) {
   port.Deliver(Concat({kAck, ValuesFrame(0x0003, {1, 2})}));
-  EXPECT_EQ(link.DeviceReady, 1);
-  EXPECT_EQ(link.DeviceAnswered, 1);
+  EXPECT_TRUE(peer.DeviceReady());
+  EXPECT_TRUE(peer.DeviceAnswered());
   EXPECT_EQ(link.Params().ChannelBlock.Get(0, 3), 1);
   EXPECT_EQ(link.Params().ChannelBlock.Get(0, 4), 2);
-  EXPECT_EQ(link.TransferPhase, PhaseFrameArrived);
-  EXPECT_EQ(link.RxState, RxHunting);
+  EXPECT_EQ(peer.TransferPhase(), PhaseFrameArrived);
+  EXPECT_EQ(peer.RxState(), RxHunting);
   EXPECT_EQ(port.BytesWaiting(), 0u);
   EXPECT_THAT(window.Log, ElementsAre(QStringLiteral("缓存长度K:C:L=11 11 7")));
 }
@@ -40,11 +40,11 @@ TEST_F(Receive, AFrameArrivingByteByByteIsTakenWhenItsLastByteArrives) {
     EXPECT_EQ(link.Params().ChannelBlock.Get(1, 5), 0);
   }
   // The body is not read piecemeal: it waits in the port until it is whole.
-  EXPECT_EQ(link.RxState, RxBody);
+  EXPECT_EQ(peer.RxState(), RxBody);
   EXPECT_EQ(port.BytesWaiting(), 4u);
   port.Deliver(std::span(&frame.back(), 1));
   EXPECT_EQ(link.Params().ChannelBlock.Get(1, 5), 300);
-  EXPECT_EQ(link.RxState, RxHunting);
+  EXPECT_EQ(peer.RxState(), RxHunting);
   EXPECT_THAT(window.Log, ElementsAre(QStringLiteral("缓存长度K:C:L=5 5 5")));
 }
 
@@ -55,8 +55,8 @@ TEST_F(Receive, EveryWholeMessageOfABurstIsTakenAndATrailingPartWaits) {
   port.Deliver(burst);
   EXPECT_EQ(link.Params().ChannelBlock.Get(0, 1), 1);
   EXPECT_EQ(link.Params().ChannelBlock.Get(0, 2), 2);
-  EXPECT_EQ(link.DeviceReady, 1);
-  EXPECT_EQ(link.RxState, RxBody);
+  EXPECT_TRUE(peer.DeviceReady());
+  EXPECT_EQ(peer.RxState(), RxBody);
   EXPECT_EQ(link.Params().ChannelBlock.Get(2, 7), 0);
 
   port.Deliver(Bytes(third.begin() + 6, third.end()));
@@ -82,25 +82,26 @@ TEST_F(Receive, GarbageIsSkippedAndTheFollowingFrameStillRead) {
     FakeSerialPort port;
     RecordingLinkWindow window;
     TForm3 link(port, window, {});
+    TForm3TestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
     port.Deliver(Concat({Hex(c.garbage), ValuesFrame(0x0410, {77})}));
     EXPECT_EQ(link.Params().ChannelBlock.Get(4, 16), 77);
-    EXPECT_EQ(link.DeviceReady, 0);
-    EXPECT_EQ(link.RxState, RxHunting);
+    EXPECT_FALSE(peer.DeviceReady());
+    EXPECT_EQ(peer.RxState(), RxHunting);
     EXPECT_EQ(port.BytesWaiting(), 0u);
-    EXPECT_TRUE(link.RxPending.empty());
+    EXPECT_TRUE(peer.RxPending().empty());
   }
 }
 
 TEST_F(Receive, BothAcknowledgementFormsSignalReadiness) {
   for (const char* ack : {"FE BB", "FE AA"}) {
-    link.DeviceReady = 0;
-    link.DeviceAnswered = 0;
-    link.TransferPhase = PhaseIdle;
+    peer.DeviceReady() = false;
+    peer.DeviceAnswered() = false;
+    peer.TransferPhase() = PhaseIdle;
     port.Deliver(Hex(ack));
-    EXPECT_EQ(link.DeviceReady, 1) << ack;
-    EXPECT_EQ(link.DeviceAnswered, 1) << ack;
-    EXPECT_EQ(link.TransferPhase, PhaseAckArrived) << ack;
+    EXPECT_TRUE(peer.DeviceReady()) << ack;
+    EXPECT_TRUE(peer.DeviceAnswered()) << ack;
+    EXPECT_EQ(peer.TransferPhase(), PhaseAckArrived) << ack;
   }
 }
 
@@ -110,29 +111,31 @@ TEST(ReceiveSplitAcknowledgement, CountsOnceWhenItsSecondByteArrives) {
     FakeSerialPort port;
     RecordingLinkWindow window;
     TForm3 link(port, window, {});
+    TForm3TestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
-    link.LinkState = LinkConnected;
-    link.HoldTimer.start();
+    peer.LinkState() = LinkConnected;
+    peer.HoldTimer().start();
     link.WriteParam(0x0105, 1);
     link.WriteParam(0x0106, 2);
-    ASSERT_EQ(link.ValueQueue.Count, 2);
+    ASSERT_EQ(peer.ValueQueue().Count, 2);
 
     port.Deliver(Hex("FE"));  // half an acknowledgement is none
-    EXPECT_EQ(link.DeviceReady, 0);
-    EXPECT_EQ(link.DeviceAnswered, 0);
-    EXPECT_EQ(link.RxState, RxHeader);
+    EXPECT_FALSE(peer.DeviceReady());
+    EXPECT_FALSE(peer.DeviceAnswered());
+    EXPECT_EQ(peer.RxState(), RxHeader);
     link.HoldTimerTimer();
     EXPECT_THAT(port.Frames(), IsEmpty());
 
     port.Deliver(Hex(tail));
-    EXPECT_EQ(link.DeviceReady, 1);
-    EXPECT_EQ(link.DeviceAnswered, 1);
-    EXPECT_EQ(link.RxState, RxHunting);
-    for (int tick = 0; tick < 3; ++tick) link.HoldTimerTimer();
-    // One acknowledgement releases one waiting write.
+    EXPECT_TRUE(peer.DeviceAnswered());
+    EXPECT_EQ(peer.RxState(), RxHunting);
+    // The acknowledgement releases one waiting write at once, and only one.
+    EXPECT_FALSE(peer.DeviceReady());
     EXPECT_THAT(port.Frames(), ElementsAre(Hex("FC B1 06 A7 01 05 01 00 1B")));
-    EXPECT_EQ(link.ValueQueue.Count, 1);
-    EXPECT_EQ(link.DeviceReady, 0);
+    for (int tick = 0; tick < 3; ++tick) link.HoldTimerTimer();
+    EXPECT_THAT(port.Frames(), ElementsAre(Hex("FC B1 06 A7 01 05 01 00 1B")));
+    EXPECT_EQ(peer.ValueQueue().Count, 1);
+    EXPECT_FALSE(peer.DeviceReady());
   }
 }
 
@@ -172,7 +175,7 @@ TEST_F(Receive, FramesBeyondTheTablesOrTooShortStoreNothing) {
   port.Deliver(PayloadFrame(0x0005, {}));
   EXPECT_TRUE(link.Params().ChannelBlock == before);
   EXPECT_EQ(window.DeviceId, QString());
-  EXPECT_EQ(link.TransferPhase, PhaseFrameArrived);  // each still answers a request
+  EXPECT_EQ(peer.TransferPhase(), PhaseFrameArrived);  // each still answers a request
 
   // Called directly with fewer bytes than a frame has.
   link.DecodeFrame(Bytes{});
@@ -195,6 +198,7 @@ TEST_F(Receive, SystemFramesGoToTheirPlaces) {
     FakeSerialPort port;
     RecordingLinkWindow window;
     TForm3 link(port, window, {});
+    TForm3TestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
     port.Deliver(PayloadFrame(c.address, Hex(c.payload)));
     int stored = -1;
@@ -214,17 +218,17 @@ TEST_F(Receive, SystemFramesGoToTheirPlaces) {
 TEST_F(Receive, ModeNamesGoToTheRequestedSlotOnly) {
   Bytes name22(22, 0x21);  // 'A' ... after the shift
   for (std::size_t k = 0; k < name22.size(); ++k) name22[k] = static_cast<std::uint8_t>(0x21 + k);
-  link.ModeNameIndex = 4;
+  peer.ModeNameIndex() = 4;
   port.Deliver(PayloadFrame(0x0900, name22));
   EXPECT_EQ(link.Params().ModeNames[3], "ABCDEFGHIJKLMNOPQRST");
 
-  link.ModeNameIndex = 1;
+  peer.ModeNameIndex() = 1;
   port.Deliver(PayloadFrame(0x0900, Hex("28 41 4C 5F 60")));
   EXPECT_EQ(link.Params().ModeNames[0], std::string("Hal\x7F?"));
 
   // No request outstanding, or a counter past the slots: dropped.
   for (int counter : {0, 22, -3}) {
-    link.ModeNameIndex = counter;
+    peer.ModeNameIndex() = counter;
     port.Deliver(PayloadFrame(0x0900, Hex("21 22")));
   }
   for (std::size_t slot = 0; slot < link.Params().ModeNames.size(); ++slot) {

@@ -56,7 +56,7 @@ TEST_F(ReceiverReplay, WellFormedStreamsCutAnywhereDecodeExactly) {
   DeliverInChunks(stream, 64);
   EXPECT_TRUE(link.Params().ChannelBlock == expected);
   EXPECT_EQ(window.Log.size(), frames);  // one receive line each, no checksum complaints
-  EXPECT_EQ(link.RxState, RxHunting);
+  EXPECT_EQ(peer.RxState(), RxHunting);
   EXPECT_EQ(port.BytesWaiting(), 0u);
 }
 
@@ -66,7 +66,7 @@ TEST_F(ReceiverReplay, ArbitraryBytesNeverStopTheNextGoodFrame) {
   std::uniform_int_distribution<int> pick(0, 19), any(0, 255), length(1, 80);
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
-    link.ModeNameIndex = any(random) % 30;
+    peer.ModeNameIndex() = any(random) % 30;
     Bytes noise;
     for (int k = 0; k < 100; ++k) {
       for (int b = 0, n = length(random); b < n; ++b) {
@@ -81,7 +81,7 @@ TEST_F(ReceiverReplay, ArbitraryBytesNeverStopTheNextGoodFrame) {
     const Bytes good = Concat({Bytes(260, 0x00), ValuesFrame(address, {round + 1000})});
     DeliverInChunks(good, 300);
     EXPECT_EQ(link.Params().ChannelBlock.Get(ChannelOf(address), IndexOf(address)), round + 1000);
-    EXPECT_EQ(link.RxState, RxHunting);
+    EXPECT_EQ(peer.RxState(), RxHunting);
   }
 }
 

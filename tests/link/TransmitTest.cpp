@@ -2,6 +2,9 @@
 // keep-alive and loss detection, the small senders.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <random>
+
 #include "LinkFixture.h"
 
 namespace aec::test {
@@ -24,10 +27,10 @@ TEST_F(Transmit, FourWritesToOneAddressCoalesceIntoTheNewestWaitingSlot) {
   for (int value : {1, 2, 3, 4}) link.WriteParam(0x0105, value);
 
   EXPECT_THAT(TakeFrames(), ElementsAre(Write(0x0105, 1)));
-  EXPECT_EQ(link.DeviceReady, 0);
-  EXPECT_EQ(link.ValueQueue.Count, 2);
-  EXPECT_EQ(link.ValueQueue.Slot[1], (ValueEntry{0x0105, 2}));
-  EXPECT_EQ(link.ValueQueue.Slot[2], (ValueEntry{0x0105, 4}));
+  EXPECT_FALSE(peer.DeviceReady());
+  EXPECT_EQ(link.WaitingValueWrites(), 2);
+  EXPECT_EQ(peer.ValueQueue().Slot[1], (ValueEntry{0x0105, 2}));
+  EXPECT_EQ(peer.ValueQueue().Slot[2], (ValueEntry{0x0105, 4}));
   EXPECT_EQ(link.Params().ParamImage.Get(1, 5), 4);
   EXPECT_EQ(link.Params().ChannelBlock.Get(1, 5), 4);
 }
@@ -39,15 +42,15 @@ TEST_F(Transmit, OnlyTheNewestWaitingWriteTakesALaterValueForItsAddress) {
   link.WriteParam(a, 1);
   link.WriteParam(b, 2);
   link.WriteParam(a, 3);  // a waits already, but behind b: a slot of its own
-  ASSERT_EQ(link.ValueQueue.Count, 3);
-  EXPECT_EQ(link.ValueQueue.Slot[1], (ValueEntry{a, 1}));
-  EXPECT_EQ(link.ValueQueue.Slot[2], (ValueEntry{b, 2}));
-  EXPECT_EQ(link.ValueQueue.Slot[3], (ValueEntry{a, 3}));
+  ASSERT_EQ(link.WaitingValueWrites(), 3);
+  EXPECT_EQ(peer.ValueQueue().Slot[1], (ValueEntry{a, 1}));
+  EXPECT_EQ(peer.ValueQueue().Slot[2], (ValueEntry{b, 2}));
+  EXPECT_EQ(peer.ValueQueue().Slot[3], (ValueEntry{a, 3}));
 
   link.WriteParam(a, 4);  // now a is the newest: it takes the value
-  EXPECT_EQ(link.ValueQueue.Count, 3);
-  EXPECT_EQ(link.ValueQueue.Slot[3], (ValueEntry{a, 4}));
-  EXPECT_EQ(link.ValueQueue.Slot[1], (ValueEntry{a, 1}));
+  EXPECT_EQ(link.WaitingValueWrites(), 3);
+  EXPECT_EQ(peer.ValueQueue().Slot[3], (ValueEntry{a, 4}));
+  EXPECT_EQ(peer.ValueQueue().Slot[1], (ValueEntry{a, 1}));
 
   // The device sees the values in the order they were made, the last twice.
   for (int k = 0; k < 5; ++k) {
@@ -62,20 +65,26 @@ TEST_F(Transmit, QueuedWritesReplayOnePerAcknowledgementAndTheLastOnceMore) {
   link.WriteParam(0x0003, 10);
   link.WriteParam(0x0004, 20);
   EXPECT_THAT(TakeFrames(), IsEmpty());
+  EXPECT_EQ(link.WaitingValueWrites(), 2);
 
   std::vector<Bytes> perTick;
+  std::vector<bool> emptyAfterTick;
   for (int k = 0; k < 4; ++k) {
     Ack();
     Ticks(1);
     const auto frames = TakeFrames();
     perTick.push_back(frames.empty() ? Bytes{} : frames.front());
+    emptyAfterTick.push_back(link.QueuesEmpty());
     EXPECT_LE(frames.size(), 1u);
   }
   EXPECT_THAT(perTick,
               ElementsAre(Write(0x0003, 10), Write(0x0004, 20), Write(0x0004, 20), Bytes{}));
+  // Nothing is left to send only once the repeat has gone too.
+  EXPECT_THAT(emptyAfterTick, ElementsAre(false, false, true, true));
 
-  // The last acknowledgement is unused: the keep-alive goes when the second is up.
-  Ticks(48);
+  // The last acknowledgement is unused: the keep-alive goes when the second
+  // since the last send (on the third acknowledgement) is up.
+  Ticks(47);
   EXPECT_THAT(TakeFrames(), IsEmpty());
   Ticks(1);
   EXPECT_THAT(TakeFrames(), ElementsAre(kKeepAlive));
@@ -86,43 +95,127 @@ TEST_F(Transmit, AWriteQueuedBetweenEmptyingAndRepeatGoesOnceWithoutRepeat) {
   link.WriteParam(0x0003, 10);
   Ack();
   Ticks(1);  // sends it; the queue is empty and the repeat armed
-  EXPECT_EQ(link.RepeatLast, 1);
+  EXPECT_TRUE(peer.RepeatLast());
   link.WriteParam(0x0004, 20);
   Ack();
   Ticks(1);
   Ack();
   Ticks(1);
   EXPECT_THAT(TakeFrames(), ElementsAre(Write(0x0003, 10), Write(0x0004, 20)));
-  EXPECT_EQ(link.RepeatLast, 0);
+  EXPECT_FALSE(peer.RepeatLast());
 }
 
-TEST_F(Transmit, AFullValueQueueOverwritesSlotSixty) {
-  Connect(/*deviceReady=*/false);
-  for (int k = 0; k < 61; ++k) link.WriteParam(MakeAddress(1, k), k);
-  ASSERT_EQ(link.ValueQueue.Count, 61);
-  link.WriteParam(MakeAddress(1, 70), 700);
-  EXPECT_EQ(link.ValueQueue.Count, 60);
-  EXPECT_EQ(link.ValueQueue.Slot[60], (ValueEntry{MakeAddress(1, 70), 700}));
-  link.WriteParam(MakeAddress(1, 71), 710);
-  EXPECT_EQ(link.ValueQueue.Count, 61);
-  EXPECT_EQ(link.ValueQueue.Slot[61], (ValueEntry{MakeAddress(1, 71), 710}));
+// The frame a band write sends: the band's five fields as the tables hold them.
+Bytes BandFrame(const ParamStore& store, int channel, int band) {
+  std::array<std::int32_t, EqFieldCount> fields{};
+  for (int f = 0; f < EqFieldCount; ++f) {
+    fields[static_cast<std::size_t>(f)] = store.BandField(channel, band, f);
+  }
+  return *BuildBlockFrame(CmdWrite, EqBlockAddress[static_cast<std::size_t>(channel)],
+                          EqBandPayload(band, fields));
 }
 
-TEST_F(Transmit, AFullBandQueueOverwritesSlotFortyEight) {
+// Writes of every kind at random moments, answered at random moments: a frame
+// never goes out while the one before it is unanswered, and every answer
+// lets the next waiting frame go at once.
+TEST_F(Transmit, OneFrameIsOutstandingAtATime) {
+  Connect(/*deviceReady=*/true);
+  std::mt19937 dice(7);
+  auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(dice); };
+  int outstanding = 0;  // frames sent and not yet answered
+  for (int step = 0; step < 3000; ++step) {
+    switch (roll(4)) {
+      case 0:
+        link.WriteParam(MakeAddress(ChannelEcho, roll(8)), roll(100));
+        break;
+      case 1:
+        link.WriteEqBand(
+            MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, roll(5), EqFieldGain)), roll(200));
+        break;
+      case 2:
+        if (outstanding > 0) {
+          const bool waiting = !link.QueuesEmpty();
+          Ack();
+          --outstanding;
+          // The answer releases the next waiting frame, if any, at once.
+          ASSERT_EQ(port.Frames().size(), waiting ? 1u : 0u) << "step " << step;
+        }
+        break;
+      default:
+        Ticks(1);
+        break;
+    }
+    outstanding += static_cast<int>(TakeFrames().size());
+    ASSERT_LE(outstanding, 1) << "step " << step;
+  }
+}
+
+// A busy device, then an operator who changes far more than the old queues
+// held: once the device answers, every value reaches it.
+TEST_F(Transmit, AFullQueueLosesNoWrite) {
   Connect(/*deviceReady=*/false);
-  for (int k = 0; k < 49; ++k)
-    link.WriteEqBand(MakeAddress(ChannelMicA, EqFieldIndex(ChannelMicA, k % 15, EqFieldGain)), k);
-  ASSERT_EQ(link.EqQueue.Count, 49);
-  link.WriteEqBand(MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, 4, EqFieldFreq)), 9);
-  EXPECT_EQ(link.EqQueue.Count, 48);
-  EXPECT_EQ(link.EqQueue.Slot[48], (EqEntry{0x051C, 4}));
+  std::vector<ParamAddress> addresses;
+  for (int channel : {ChannelEcho, ChannelReverb, ChannelMain, ChannelSub, ChannelCenter,
+                      ChannelSurround, ChannelMusic}) {
+    for (int index = 2; index < ChannelParamCount[static_cast<std::size_t>(channel)]; ++index) {
+      if (addresses.size() < 200) addresses.push_back(MakeAddress(channel, index));
+    }
+  }
+  ASSERT_EQ(addresses.size(), 200u);
+  // Twice each, the second time with the value that must arrive.
+  for (int round : {1, 2}) {
+    for (std::size_t k = 0; k < addresses.size(); ++k) {
+      link.WriteParam(addresses[k], static_cast<int>(k) * 3 + round);
+    }
+  }
+  EXPECT_LE(link.WaitingValueWrites(), PacedValueQueue::Room + 200);
+  std::vector<std::pair<int, int>> bands;
+  for (int channel = 0; channel < EqChannelCount; ++channel) {
+    for (int band = 0; band < EqBandCount[static_cast<std::size_t>(channel)]; ++band) {
+      for (int gain : {100, 130 + band}) {
+        link.WriteEqBand(MakeAddress(channel, EqFieldIndex(channel, band, EqFieldGain)), gain);
+      }
+      bands.emplace_back(channel, band);
+    }
+  }
+
+  std::vector<Bytes> sent;
+  for (int k = 0; k < 2000 && !link.QueuesEmpty(); ++k) {
+    Ack();
+    for (Bytes& f : TakeFrames()) sent.push_back(std::move(f));
+  }
+  ASSERT_TRUE(link.QueuesEmpty());
+  for (std::size_t k = 0; k < addresses.size(); ++k) {
+    const Bytes last = Write(addresses[k], static_cast<int>(k) * 3 + 2);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), last), sent.end())
+        << "address " << std::hex << addresses[k];
+  }
+  for (const auto& [channel, band] : bands) {
+    ASSERT_EQ(link.Params().BandField(channel, band, EqFieldGain), 130 + band);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), BandFrame(link.Params(), channel, band)),
+              sent.end())
+        << "channel " << channel << " band " << band;
+  }
+}
+
+// While there is room the queues keep their rules: band writes are not merged
+// and a value write merges only with the newest waiting one.
+TEST_F(Transmit, BelowTheLimitEveryBandWriteWaitsInItsOwnSlot) {
+  Connect(/*deviceReady=*/false);
+  const ParamAddress gain = MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, 4, EqFieldGain));
+  for (int k = 0; k < PacedEqQueue::Room; ++k) link.WriteEqBand(gain, k);
+  EXPECT_EQ(link.WaitingBandFrames(), PacedEqQueue::Room);
+  link.WriteEqBand(gain, 99);  // at the limit: the band waits already
+  EXPECT_EQ(link.WaitingBandFrames(), PacedEqQueue::Room);
+  link.WriteEqBand(MakeAddress(ChannelSub, EqFieldIndex(ChannelSub, 0, EqFieldGain)), 5);
+  EXPECT_EQ(link.WaitingBandFrames(), PacedEqQueue::Room + 1);
 }
 
 TEST(TransmitBlocked, WritesThatMayNotBeSentOnlyStore) {
   const struct {
-    int suppress;
-    int linkState;
-  } cases[] = {{1, LinkConnected}, {0, 0}, {1, 0}};
+    bool suppress;
+    LinkStateValue linkState;
+  } cases[] = {{true, LinkConnected}, {false, LinkNotReady}, {true, LinkNotReady}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "SuppressSend " << c.suppress << " LinkState " << c.linkState);
@@ -131,12 +224,13 @@ TEST(TransmitBlocked, WritesThatMayNotBeSentOnlyStore) {
     FakeSerialPort port;
     RecordingLinkWindow window;
     TForm3 link(port, window, {});
+    TForm3TestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
-    link.HoldTimer.start();
-    link.DeviceReady = 1;
-    link.SuppressSend = c.suppress;
-    link.LinkState = c.linkState;
-    link.IdleTicks = 7;
+    peer.HoldTimer().start();
+    peer.DeviceReady() = true;
+    peer.SuppressSend() = c.suppress;
+    peer.LinkState() = c.linkState;
+    peer.IdleTicks() = 7;
     link.WriteParam(0x0005, 33);
     link.WriteEqBand(EqFieldIndex(ChannelMusic, 1, EqFieldGain), 44);
     EXPECT_EQ(link.Params().ParamImage.Get(0, 5), 33);
@@ -144,10 +238,10 @@ TEST(TransmitBlocked, WritesThatMayNotBeSentOnlyStore) {
     EXPECT_EQ(link.Params().ParamImage.Get(0, EqFieldIndex(ChannelMusic, 1, EqFieldGain)), 44);
     EXPECT_EQ(link.Params().ChannelBlock.Get(0, EqFieldIndex(ChannelMusic, 1, EqFieldGain)), 44);
     EXPECT_THAT(port.Frames(), IsEmpty());
-    EXPECT_EQ(link.ValueQueue.Count, 0);
-    EXPECT_EQ(link.EqQueue.Count, 0);
-    EXPECT_EQ(link.DeviceReady, 1);
-    EXPECT_EQ(link.IdleTicks, 7);
+    EXPECT_EQ(link.WaitingValueWrites(), 0);
+    EXPECT_EQ(link.WaitingBandFrames(), 0);
+    EXPECT_TRUE(peer.DeviceReady());
+    EXPECT_EQ(peer.IdleTicks(), 7);
   }
 }
 
@@ -159,7 +253,7 @@ TEST_F(Transmit, AddressesOutsideTheTablesAreNeitherStoredNorSent) {
   link.WriteParam(0x0956, 1);  // column 86
   link.WriteEqBand(0x0C10, 1);
   EXPECT_THAT(TakeFrames(), IsEmpty());
-  EXPECT_EQ(link.DeviceReady, 1);
+  EXPECT_TRUE(peer.DeviceReady());
   EXPECT_TRUE(link.Params().ParamImage == imageBefore);
   EXPECT_TRUE(link.Params().ChannelBlock == blockBefore);
 }
@@ -178,52 +272,52 @@ TEST_F(Transmit, ModeSwitchSentAtOnceArmsTheReload) {
   link.WriteParam(0x0902, 2);
   EXPECT_THAT(TakeFrames(), ElementsAre(Hex("FC B1 06 A7 09 02 02 00 01")));
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("加载中..."));
-  EXPECT_EQ(link.LinkState, 0);
-  EXPECT_EQ(link.PendingEvent, EventModeSwitched);
+  EXPECT_EQ(peer.LinkState(), LinkNotReady);
+  EXPECT_EQ(peer.PendingEvent(), EventModeSwitched);
 
   Ack();
   Ticks(1);
   EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
-  EXPECT_TRUE(link.Timer2.isActive());
-  EXPECT_FALSE(link.HoldTimer.isActive());
-  EXPECT_EQ(link.TransferLimit, ChannelTransferLimit);
-  EXPECT_EQ(link.UploadMode, 0);
-  EXPECT_EQ(link.PendingEvent, 0);
+  EXPECT_TRUE(peer.Timer2().isActive());
+  EXPECT_FALSE(peer.HoldTimer().isActive());
+  EXPECT_EQ(peer.TransferLimit(), ChannelTransferLimit);
+  EXPECT_FALSE(peer.UploadMode());
+  EXPECT_EQ(peer.PendingEvent(), std::nullopt);
 }
 
 TEST_F(Transmit, QueuedModeSwitchArmsTheReloadWhenItGoesOut) {
   Connect(/*deviceReady=*/false);
   link.WriteParam(0x0003, 5);
   link.WriteParam(0x0902, 1);
-  EXPECT_EQ(link.PendingEvent, 0);
-  EXPECT_EQ(link.LinkState, LinkConnected);
+  EXPECT_EQ(peer.PendingEvent(), std::nullopt);
+  EXPECT_EQ(peer.LinkState(), LinkConnected);
 
   Ack();
   Ticks(1);
-  EXPECT_EQ(link.PendingEvent, 0);
-  link.MissCount = 4;
+  EXPECT_EQ(peer.PendingEvent(), std::nullopt);
+  peer.MissCount() = 4;
   Ack();
   Ticks(1);
   EXPECT_THAT(TakeFrames(), ElementsAre(Write(0x0003, 5), Write(0x0902, 1)));
-  EXPECT_EQ(link.PendingEvent, EventModeSwitched);
-  EXPECT_EQ(link.LinkState, 0);
-  EXPECT_EQ(link.MissCount, 0);
+  EXPECT_EQ(peer.PendingEvent(), EventModeSwitched);
+  EXPECT_EQ(peer.LinkState(), LinkNotReady);
+  EXPECT_EQ(peer.MissCount(), 0);
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("加载中..."));
 
   // The acknowledgement starts the reload; the switch is not sent once more.
   Ack();
   Ticks(1);
   EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
-  EXPECT_TRUE(link.Timer2.isActive());
+  EXPECT_TRUE(peer.Timer2().isActive());
 }
 
 TEST_F(Transmit, QueuedModeSaveArmsItsCompletionWhenItGoesOut) {
   Connect(/*deviceReady=*/false);
   link.WriteParam(0x0901, 3);
-  EXPECT_EQ(link.PendingEvent, 0);
+  EXPECT_EQ(peer.PendingEvent(), std::nullopt);
   Ack();
   Ticks(1);
-  EXPECT_EQ(link.PendingEvent, EventModeSaved);
+  EXPECT_EQ(peer.PendingEvent(), EventModeSaved);
   Ack();
   Ticks(1);
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("保存成功!")));
@@ -232,23 +326,23 @@ TEST_F(Transmit, QueuedModeSaveArmsItsCompletionWhenItGoesOut) {
 
 TEST_F(Transmit, BandWriteWhileReadyWaitsForTheTickAndASecondGoesAtOnce) {
   Connect(/*deviceReady=*/true);
-  link.SuppressSend = 1;  // fields of music band 2 as in the worked example
+  peer.SuppressSend() = true;  // fields of music band 2 as in the worked example
   const int fields[] = {0, 77, 120, 16, 10};
   for (int f = 0; f < EqFieldCount; ++f) {
     link.WriteParam(MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 2, f)), fields[f]);
   }
-  link.SuppressSend = 0;
+  peer.SuppressSend() = false;
 
   link.WriteEqBand(MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 2, EqFieldGain)), 120);
   EXPECT_THAT(TakeFrames(), IsEmpty());
-  EXPECT_EQ(link.EqQueue.Count, 1);
+  EXPECT_EQ(link.WaitingBandFrames(), 1);
 
   link.WriteEqBand(MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 3, EqFieldFreq)), 50);
   const auto atOnce = TakeFrames();
   ASSERT_EQ(atOnce.size(), 1u);
   EXPECT_EQ(atOnce[0][6], 3);  // band 3, ahead of the waiting band 2
-  EXPECT_EQ(link.EqQueue.Count, 1);
-  EXPECT_EQ(link.DeviceReady, 0);
+  EXPECT_EQ(link.WaitingBandFrames(), 1);
+  EXPECT_FALSE(peer.DeviceReady());
 
   Ticks(1);
   EXPECT_THAT(TakeFrames(), IsEmpty());
@@ -257,7 +351,7 @@ TEST_F(Transmit, BandWriteWhileReadyWaitsForTheTickAndASecondGoesAtOnce) {
   EXPECT_THAT(TakeFrames(),
               ElementsAre(Hex("FC B1 10 A7 00 02 02 00 00 00 4D 00 78 00 10 00 0A 00 37")));
   EXPECT_THAT(window.Log, ElementsAre(QStringLiteral("2:1 2")));
-  EXPECT_EQ(link.EqQueue.Count, 0);
+  EXPECT_EQ(link.WaitingBandFrames(), 0);
 }
 
 TEST_F(Transmit, BandFramesCarryTheBandsValuesAtTheMomentTheyAreSent) {
@@ -265,13 +359,13 @@ TEST_F(Transmit, BandFramesCarryTheBandsValuesAtTheMomentTheyAreSent) {
   const ParamAddress gain = MakeAddress(ChannelEcho, EqFieldIndex(ChannelEcho, 1, EqFieldGain));
   link.WriteEqBand(gain, 5);
   link.WriteEqBand(gain, 6);
-  EXPECT_EQ(link.EqQueue.Count, 2);
+  EXPECT_EQ(link.WaitingBandFrames(), 2);
 
   Ack();
   Ticks(1);
-  link.SuppressSend = 1;
+  peer.SuppressSend() = true;
   link.WriteParam(gain, 7);
-  link.SuppressSend = 0;
+  peer.SuppressSend() = false;
   Ack();
   Ticks(1);
 
@@ -306,7 +400,7 @@ TEST_F(Transmit, NonBandAddressesGivenToTheBandPathTravelAsValues) {
   Connect(/*deviceReady=*/true);
   link.WriteEqBand(0x0608, 2);  // sub high-pass type: a filter, not a band
   EXPECT_THAT(TakeFrames(), ElementsAre(Write(0x0608, 2)));
-  EXPECT_EQ(link.EqQueue.Count, 0);
+  EXPECT_EQ(link.WaitingBandFrames(), 0);
 }
 
 TEST_F(Transmit, IdleAnsweringDeviceGetsOneKeepAlivePerFiftyTicks) {
@@ -321,7 +415,7 @@ TEST_F(Transmit, IdleAnsweringDeviceGetsOneKeepAlivePerFiftyTicks) {
     }
   }
   EXPECT_THAT(keepAliveTicks, ElementsAre(50, 100, 150));
-  EXPECT_TRUE(link.HoldTimer.isActive());
+  EXPECT_TRUE(peer.HoldTimer().isActive());
 }
 
 TEST_F(Transmit, SilentDeviceIsRetriedEveryThirdSecondAndLostInTheEleventh) {
@@ -338,15 +432,56 @@ TEST_F(Transmit, SilentDeviceIsRetriedEveryThirdSecondAndLostInTheEleventh) {
     }
   }
   EXPECT_THAT(sendTicks, ElementsAre(150, 300, 450));
-  EXPECT_TRUE(link.HoldTimer.isActive());
+  EXPECT_TRUE(peer.HoldTimer().isActive());
   EXPECT_THAT(window.Messages, IsEmpty());
 
   Ticks(1);
-  EXPECT_FALSE(link.HoldTimer.isActive());
+  EXPECT_FALSE(peer.HoldTimer().isActive());
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("已断开连接!")));
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
-  EXPECT_EQ(link.LinkState, 0);
+  EXPECT_EQ(peer.LinkState(), LinkNotReady);
   EXPECT_FALSE(window.ConnectSelected);
+}
+
+// A frame lost on the line: the retransmissions in the third, sixth and ninth
+// second repeat it rather than send a keep-alive, and the acknowledgement of a
+// repeat resumes the link.
+class LostWrite : public LinkFixture {
+ protected:
+  // Ticks through the first retransmission; what went out meanwhile.
+  std::vector<Bytes> FirstRetransmission() {
+    TakeFrames();
+    std::vector<Bytes> sent;
+    for (int tick = 0; tick < 150; ++tick) {
+      Ticks(1);
+      for (Bytes& f : TakeFrames()) sent.push_back(std::move(f));
+    }
+    return sent;
+  }
+  void ExpectResumed() {
+    for (int k = 0; k < 5; ++k) Ack();
+    EXPECT_TRUE(link.QueuesEmpty());
+    EXPECT_EQ(peer.LinkState(), LinkConnected);
+    EXPECT_TRUE(peer.HoldTimer().isActive());
+  }
+};
+
+TEST_F(LostWrite, AValueFrameIsSentAgain) {
+  Connect(/*deviceReady=*/true);
+  const ParamAddress value = MakeAddress(ChannelMain, 22);
+  link.WriteParam(value, 77);
+  EXPECT_THAT(FirstRetransmission(), ElementsAre(Write(value, 77)));
+  ExpectResumed();
+}
+
+TEST_F(LostWrite, ABandFrameIsSentAgainWithTheBandsValuesOfNow) {
+  Connect(/*deviceReady=*/true);
+  const ParamAddress gain = MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, 1, EqFieldGain));
+  link.WriteEqBand(gain, 140);
+  Ticks(1);                     // a band write while ready leaves on the tick
+  link.WriteEqBand(gain, 141);  // changed while its frame is lost
+  EXPECT_THAT(FirstRetransmission(), ElementsAre(BandFrame(link.Params(), ChannelMain, 1)));
+  ExpectResumed();
 }
 
 TEST_F(Transmit, SilentDeviceWithNothingQueuedIsSentKeepAlives) {
@@ -357,7 +492,7 @@ TEST_F(Transmit, SilentDeviceWithNothingQueuedIsSentKeepAlives) {
     for (const Bytes& f : TakeFrames()) keepAlives += f == kKeepAlive ? 1 : 100;
   }
   EXPECT_EQ(keepAlives, 3);
-  EXPECT_FALSE(link.HoldTimer.isActive());
+  EXPECT_FALSE(peer.HoldTimer().isActive());
 }
 
 TEST_F(Transmit, UnansweredModeSwitchEndsTheLinkAfterFiftyOnePeriods) {
@@ -365,10 +500,10 @@ TEST_F(Transmit, UnansweredModeSwitchEndsTheLinkAfterFiftyOnePeriods) {
   link.WriteParam(0x0902, 0);
   TakeFrames();
   Ticks(51 * 50 - 1);
-  EXPECT_TRUE(link.HoldTimer.isActive());
+  EXPECT_TRUE(peer.HoldTimer().isActive());
   EXPECT_THAT(TakeFrames(), IsEmpty());  // no keep-alive while the switch is pending
   Ticks(1);
-  EXPECT_FALSE(link.HoldTimer.isActive());
+  EXPECT_FALSE(peer.HoldTimer().isActive());
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("已断开连接!")));
 }
 
@@ -376,38 +511,39 @@ TEST_F(Transmit, ClosedPortSendsNothingButKeepsTheBookkeeping) {
   Connect(/*deviceReady=*/true);
   port.Close();
   link.WriteParam(0x0003, 1);
-  EXPECT_EQ(link.DeviceReady, 0);
-  EXPECT_EQ(link.ValueQueue.Slot[0], (ValueEntry{0x0003, 1}));
+  EXPECT_FALSE(peer.DeviceReady());
+  EXPECT_EQ(peer.ValueQueue().Slot[0], (ValueEntry{0x0003, 1}));
   EXPECT_THAT(port.Writes(), IsEmpty());
 }
 
 TEST(TransmitRequests, RequestChannelBuildsEachStepsFrame) {
   const struct {
     int step;
-    int upload;
+    bool upload;
     const char* frame;  // empty: nothing is sent
   } cases[] = {
-      {0, 0, "FC B1 06 A0 09 10 00 00 04"},
-      {5, 0, "FC B1 06 A0 09 10 05 00 0B"},
-      {9, 0, "FC B1 06 A0 09 00 03 00 19"},  // name request prepared for mode 3
-      {10, 0, "FC B1 04 A0 09 01 17"},
-      {23, 0, "FC B1 04 A0 09 0E 02"},
-      {24, 0, "FC B1 04 A0 09 20 74"},
-      {26, 0, "FC B1 04 A0 09 22 76"},
-      {27, 0, "FC B1 04 A0 09 40 54"},
-      {28, 0, ""},
-      {-1, 0, ""},
-      {4, 1, "FC B1 16 A7 09 0F 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0E"},
-      {9, 1, ""},
+      {0, false, "FC B1 06 A0 09 10 00 00 04"},
+      {5, false, "FC B1 06 A0 09 10 05 00 0B"},
+      {9, false, "FC B1 06 A0 09 00 03 00 19"},  // name request prepared for mode 3
+      {10, false, "FC B1 04 A0 09 01 17"},
+      {23, false, "FC B1 04 A0 09 0E 02"},
+      {24, false, "FC B1 04 A0 09 20 74"},
+      {26, false, "FC B1 04 A0 09 22 76"},
+      {27, false, "FC B1 04 A0 09 40 54"},
+      {28, false, ""},
+      {-1, false, ""},
+      {4, true, "FC B1 16 A7 09 0F 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0E"},
+      {9, true, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " upload " << c.upload);
     FakeSerialPort port;
     RecordingLinkWindow window;
     TForm3 link(port, window, {});
+    TForm3TestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
-    link.ModeNameRequest = {3, 0};
-    link.DeviceReady = 1;
+    peer.ModeNameRequest() = {3, 0};
+    peer.DeviceReady() = true;
     EXPECT_TRUE(link.RequestChannel(c.step, c.upload));
     const Bytes expected = Hex(c.frame);
     if (expected.empty()) {
@@ -415,7 +551,7 @@ TEST(TransmitRequests, RequestChannelBuildsEachStepsFrame) {
     } else {
       EXPECT_THAT(port.Frames(), ElementsAre(expected));
     }
-    EXPECT_EQ(link.DeviceReady, 1);
+    EXPECT_TRUE(peer.DeviceReady());
   }
 }
 
@@ -439,21 +575,21 @@ TEST_F(Transmit, TextCommandsEncodeNamesAndDigitsAndRefuseOtherText) {
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0], Concat({Hex("FC B1 1A A7 09 01 03 00 28 41 4C 4C"), Bytes(16, 0), {0x00}}));
   EXPECT_EQ(frames[1], Hex("FC B1 0A A7 09 04 01 02 03 04 05 06 74"));
-  EXPECT_EQ(link.DeviceReady, 1);
+  EXPECT_TRUE(peer.DeviceReady());
   EXPECT_THAT(window.Messages, IsEmpty());
 }
 
 TEST_F(Transmit, ModeSaveCompletesOnTheNextTickWhenAnAcknowledgementIsUnused) {
   Connect(/*deviceReady=*/true);
   // What the mode save does: send the name, wait for event 3.
-  link.LinkState = 0;
+  peer.LinkState() = LinkNotReady;
   ASSERT_TRUE(link.SendTextCommand(0x0901, std::string("\x01\x00Pop", 5)));
-  link.PendingEvent = EventModeSaved;
+  peer.PendingEvent() = EventModeSaved;
   Ticks(1);
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("保存成功!")));
-  EXPECT_EQ(link.LinkState, LinkConnected);
+  EXPECT_EQ(peer.LinkState(), LinkConnected);
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备已连接"));
-  EXPECT_EQ(link.DeviceReady, 1);  // serves the next paced send
+  EXPECT_TRUE(peer.DeviceReady());  // serves the next paced send
 }
 
 TEST_F(Transmit, FailedBandWriteIsShownAndDoesNotCorruptTheQueue) {
@@ -464,14 +600,14 @@ TEST_F(Transmit, FailedBandWriteIsShownAndDoesNotCorruptTheQueue) {
   Ack();
   Ticks(1);
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("Input/output error")));
-  EXPECT_EQ(link.EqQueue.Count, 1);
-  EXPECT_EQ(link.EqQueue.Slot[1].Band, 1);
+  EXPECT_EQ(link.WaitingBandFrames(), 1);
+  EXPECT_EQ(peer.EqQueue().Slot[1].Band, 1);
   EXPECT_THAT(window.Log, IsEmpty());
 
   // At once, with band writes waiting: the failure leaves the device ready.
-  Ack();
+  peer.DeviceReady() = true;
   link.WriteEqBand(MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 2, EqFieldGain)), 1);
-  EXPECT_EQ(link.DeviceReady, 1);
+  EXPECT_TRUE(peer.DeviceReady());
   EXPECT_EQ(window.Messages.size(), 2);
   EXPECT_FALSE(link.SendTextCommand(0x0904, "111111"));
   EXPECT_EQ(window.Messages.size(), 3);

@@ -161,6 +161,19 @@ TEST(SimFaultsTest, DroppedAcksStillCarryOutTheWrite) {
   EXPECT_GT(half.Log().acksDropped, 50u);
 }
 
+TEST(SimFaultsTest, LostHostFramesNeverReachTheDevice) {
+  SimProcessor device(SimOptions{.faults = {.loseHostFrames = 1}});
+  const std::int32_t before = device.State().memory.Get(ChannelMain, 3);
+  ASSERT_NE(before, 99);
+  EXPECT_TRUE(device.FeedBytes(BuildValueFrame(CmdWrite, 0x0503, 99)).empty());
+  EXPECT_EQ(device.State().memory.Get(ChannelMain, 3), before);
+  EXPECT_EQ(device.Log().hostFramesLost, 1u);
+  EXPECT_EQ(device.Log().framesReceived, 0u);
+  // Only the given number is lost: the same frame again is carried out.
+  EXPECT_EQ(device.FeedBytes(BuildValueFrame(CmdWrite, 0x0503, 99)), AckBB);
+  EXPECT_EQ(device.State().memory.Get(ChannelMain, 3), 99);
+}
+
 TEST(SimFaultsTest, CorruptedRepliesFailTheHostsChecksumAndAcksStayIntact) {
   SimProcessor device(SimOptions{.faults = {.corruptReplyChecksum = true}});
   const auto reply = SplitMessages(device.FeedBytes(IdRequest));

@@ -19,6 +19,8 @@ std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args
     const bool hasValue = k + 1 < args.size();
     if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--timing") {
+      options.timing = true;
     } else if (arg == PortOptionName) {
       std::string why;
       if (!TakePortOption(args, k, options.ports, &why)) return fail(why);

@@ -1,4 +1,4 @@
-// Command line of aec-dump: [--port PATH]... [--hold SECONDS] [--trace]
+// Command line of aec-dump: [--port PATH]... [--hold SECONDS] [--trace] [--timing]
 #pragma once
 
 #include <QStringList>
@@ -13,10 +13,11 @@ struct DumpOptions {
   QStringList ports;  // empty: the ports present on this machine
   double holdSeconds = 0;
   bool trace = false;
+  bool timing = false;  // print the wall time of the search, download and phases
 };
 
 inline constexpr const char* DumpUsage =
-    "usage: aec-dump [--port PATH]... [--hold SECONDS] [--trace]";
+    "usage: aec-dump [--port PATH]... [--hold SECONDS] [--trace] [--timing]";
 
 // Nothing when the arguments are not understood; *error then says why.
 std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args,

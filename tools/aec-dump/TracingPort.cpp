@@ -23,16 +23,22 @@ void TraceSplitter::Feed(std::span<const std::uint8_t> bytes) {
   pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
-TracingPort::TracingPort(SerialPort& inner, LineSink sink)
-    : inner_(inner), sink_(std::move(sink)), received_([this](const Bytes& message) {
-        sink_(QStringLiteral("< ") + QString::fromStdString(HexBytes(message)));
+TracingPort::TracingPort(SerialPort& inner, LineSink sink, FrameSink sent)
+    : inner_(inner),
+      sink_(std::move(sink)),
+      sent_(std::move(sent)),
+      received_([this](const Bytes& message) {
+        if (sink_) sink_(QStringLiteral("< ") + QString::fromStdString(HexBytes(message)));
       }) {
   inner_.SetBytesArrivedHandler([this] { NotifyBytesArrived(); });
   inner_.SetPortLostHandler([this] { NotifyPortLost(); });
 }
 
 bool TracingPort::Write(std::span<const std::uint8_t> bytes) {
-  if (inner_.IsOpen()) sink_(QStringLiteral("> ") + QString::fromStdString(HexBytes(bytes)));
+  if (inner_.IsOpen()) {
+    if (sink_) sink_(QStringLiteral("> ") + QString::fromStdString(HexBytes(bytes)));
+    if (sent_) sent_(bytes);
+  }
   return inner_.Write(bytes);
 }
 

@@ -1,6 +1,6 @@
 // A serial port that passes everything to another one and reports each frame
 // going out ("> FC B1 ...") and each frame or acknowledgement coming in
-// ("< FE BB").
+// ("< FE BB") as lines, and/or hands each frame going out to an observer.
 #pragma once
 
 #include <functional>
@@ -26,7 +26,9 @@ class TraceSplitter {
 class TracingPort final : public SerialPort {
  public:
   using LineSink = std::function<void(const QString&)>;
-  TracingPort(SerialPort& inner, LineSink sink);
+  using FrameSink = std::function<void(std::span<const std::uint8_t>)>;
+  // Either sink may be empty.
+  TracingPort(SerialPort& inner, LineSink sink, FrameSink sent = {});
 
   bool Open(const QString& name) override { return inner_.Open(name); }
   void Close() override { inner_.Close(); }
@@ -39,6 +41,7 @@ class TracingPort final : public SerialPort {
  private:
   SerialPort& inner_;
   LineSink sink_;
+  FrameSink sent_;
   TraceSplitter received_;
 };
 

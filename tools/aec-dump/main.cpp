@@ -12,30 +12,49 @@
 #include "DumpReport.h"
 #include "QtSerialPort.h"
 #include "TracingPort.h"
+#include "TransferTimeline.h"
 
 namespace aec {
 namespace {
 
 int Run(const DumpOptions& options) {
   QtSerialPort serial;
+  QElapsedTimer clock;
+  clock.start();
+  TransferTimeline timeline;
   std::unique_ptr<TracingPort> tracing;
   SerialPort* port = &serial;
-  if (options.trace) {
-    tracing =
-        std::make_unique<TracingPort>(serial, [](const QString& line) { PrintLine(stdout, line); });
+  if (options.trace || options.timing) {
+    TracingPort::LineSink lines;
+    if (options.trace) lines = [](const QString& line) { PrintLine(stdout, line); };
+    TracingPort::FrameSink sent;
+    if (options.timing) {
+      sent = [&](std::span<const std::uint8_t> frame) {
+        timeline.FrameSent(static_cast<double>(clock.nsecsElapsed()) / 1e6, frame);
+      };
+    }
+    tracing = std::make_unique<TracingPort>(serial, lines, sent);
     port = tracing.get();
   }
   ConsoleLink console(*port, options.ports);
   TForm3& link = console.Link();
+  console.Window().refreshed = [&] {
+    timeline.Connected(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+  };
 
   bool printed = false;
   QElapsedTimer held;
   const auto holdMs = static_cast<qint64>(options.holdSeconds * 1000);
+  clock.restart();  // Connect is pressed as the run begins
   return console.Run([&]() -> std::optional<int> {
     if (!printed) {
-      if (link.LinkState != LinkConnected) return std::nullopt;
+      if (!link.IsConnected()) return std::nullopt;
       for (const QString& line : DumpReportLines(link.Params(), console.Window().deviceId)) {
         PrintLine(stdout, line);
+      }
+      if (options.timing) {
+        for (const QString& line : timeline.Lines())
+          PrintLine(stdout, QStringLiteral("time ") + line);
       }
       printed = true;
       held.start();

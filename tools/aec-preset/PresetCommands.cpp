@@ -38,7 +38,7 @@ int SaveDevicePreset(const QString& path, const QStringList& ports) {
   ConsoleLink console(serial, ports);
   TForm3& link = console.Link();
   return console.Run([&]() -> std::optional<int> {
-    if (link.LinkState != LinkConnected) return std::nullopt;
+    if (!link.IsConnected()) return std::nullopt;
     const PresetWriteResult written = WritePresetFile(path, link.Params());
     link.LinkBtnClick(false);  // goodbye, timers off
     if (!written.ok()) {
@@ -62,7 +62,7 @@ int LoadDevicePreset(const QString& path, const QStringList& ports) {
   return console.Run([&]() -> std::optional<int> {
     // The link is idle twice: after the full download, and again once the
     // device has answered the upload's last channel.
-    if (link.LinkState != LinkConnected) return std::nullopt;
+    if (!link.IsConnected()) return std::nullopt;
     if (!uploading) {
       ApplyPresetValues(file.values, link.Params().ChannelBlock);
       uploading = true;

@@ -31,6 +31,7 @@ void ConsoleLinkWindow::RefreshAllPages() {
   if (link == nullptr) return;
   ParamStore& store = link->Params();
   store.ImageFromBlock(store.DanceMode != 0);
+  if (refreshed) refreshed();
 }
 
 ConsoleLink::ConsoleLink(SerialPort& port, const QStringList& ports)

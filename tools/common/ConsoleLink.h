@@ -29,6 +29,8 @@ class ConsoleLinkWindow final : public LinkWindow {
   QString deviceId;
   // The first message, even an empty one (a port that failed without a reason).
   std::optional<QString> failure;
+  // Called after each whole-page refresh (the connected event brings one).
+  std::function<void()> refreshed;
 
   void SetLinkStatusText(const QString& text) override;
   void UpdateStatusDialog(const QString&, int) override {}

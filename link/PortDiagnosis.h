@@ -1,0 +1,60 @@
+// Why a serial port could not be used, in words an operator can act on. The
+// port says what went wrong when it opens (PortOpenFailure); the device search
+// collects that, and the ports that opened but never answered, per port, and
+// adds it to its failure message (SearchDiagnosis).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace aec {
+
+enum class PortProblem {
+  None,
+  NoPermission,  // the user may not open the device file
+  Busy,          // another program holds the port
+  Vanished,      // the device file is gone (unplugged)
+  Other,         // anything the operator cannot fix by hand
+};
+
+struct PortOpenFailure {
+  PortProblem problem = PortProblem::None;
+  QString group;  // NoPermission: the group owning the device file, if known
+  bool operator==(const PortOpenFailure&) const = default;
+};
+
+// What the system says about a device file.
+struct DeviceFileState {
+  bool exists = false;
+  bool accessible = false;  // readable and writable by this process
+  QString group;            // the owning group's name; empty when unknown
+};
+DeviceFileState ProbeDeviceFile(const QString& path);
+
+// How an open that the port reported as a permission error, a missing device
+// or a port already in use is to be read, given the device file's state.
+enum class OpenErrorKind { Permission, NotFound, InUse, Other };
+PortOpenFailure ClassifyOpenFailure(OpenErrorKind error, const DeviceFileState& file);
+
+class SearchDiagnosis {
+ public:
+  void Clear() { entries_.clear(); }
+  void OpenFailed(const QString& port, const PortOpenFailure& failure);
+  void NoAnswer(const QString& port);
+  // One line per port the operator can do something about, in search order:
+  // "/dev/ttyUSB0: no permission (...)", "...: busy (...)", "...: vanished
+  // (...)", "...: no answer".
+  QStringList Lines() const;
+
+ private:
+  struct Entry {
+    QString port;
+    PortOpenFailure failure;
+    bool noAnswer = false;
+  };
+  std::vector<Entry> entries_;
+};
+
+}  // namespace aec
