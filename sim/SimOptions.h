@@ -18,6 +18,9 @@ struct SimFaults {
   // Each acknowledgement is lost with this probability (the write itself is
   // still carried out).
   double dropAckProbability = 0.0;
+  // The next this many good frames from the host are lost on the line: the
+  // device never sees them (no effect, no answer). Counts down as they go.
+  int loseHostFrames = 0;
   // Reply frames leave with a wrong checksum byte.
   bool corruptReplyChecksum = false;
   // Up to this many garbage bytes (never FC or FE) go out before each answer.

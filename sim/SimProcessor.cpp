@@ -47,6 +47,11 @@ std::vector<SimChunk> SimProcessor::Feed(std::span<const std::uint8_t> bytes) {
   log_.garbageBytes = parser_.SkippedBytes();
   std::vector<Answer> answers;
   for (const SimReceivedFrame& frame : frames) {
+    if (frame.checksumOk && options_.faults.loseHostFrames > 0) {
+      --options_.faults.loseHostFrames;
+      ++log_.hostFramesLost;
+      continue;
+    }
     const bool silent = IsSilent();  // decided by the frames before this one
     LogFrame(frame);
     if (!frame.checksumOk && !options_.acceptBadChecksum) continue;

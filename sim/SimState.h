@@ -94,6 +94,7 @@ struct SimLog {
   std::size_t requestsUnanswered = 0;  // read requests the device has no answer for
   std::size_t acksSent = 0;
   std::size_t acksDropped = 0;
+  std::size_t hostFramesLost = 0;  // lost on the line by the loseHostFrames fault
   std::size_t greetings = 0;
   std::size_t keepAlives = 0;
   std::size_t goodbyes = 0;
