@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build dependencies, runs short bounded passes of the receiver
-# and preset-reader fuzzers, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite.
+# and preset-reader fuzzers, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs the whole test suite, then builds and checks
+# the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,3 +25,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+# The Debian package: a Release build of the program and its tools, packed
+# and checked (it must hold the program, the tools, the desktop entry and the
+# icon, and the unpacked tools must run).
+bash scripts/package.sh

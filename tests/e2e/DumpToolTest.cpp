@@ -103,6 +103,12 @@ TEST_F(DumpTool, NoDeviceExitsOneWithTheMessage) {
   EXPECT_TRUE(out.isEmpty());
 }
 
+TEST_F(DumpTool, HelpPrintsTheUsage) {
+  QString out, err;
+  EXPECT_EQ(Dump({"--help"}, &out, &err), 0);
+  EXPECT_TRUE(out.startsWith("usage: aec-dump")) << out.toStdString();
+}
+
 TEST_F(DumpTool, BadArgumentsPrintUsage) {
   QString out, err;
   EXPECT_EQ(Dump({"--hold", "soon"}, &out, &err), 2);

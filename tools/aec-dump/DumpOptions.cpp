@@ -17,7 +17,9 @@ std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
     const bool hasValue = k + 1 < args.size();
-    if (arg == "--trace") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--timing") {
       options.timing = true;

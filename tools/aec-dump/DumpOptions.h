@@ -14,6 +14,7 @@ struct DumpOptions {
   double holdSeconds = 0;
   bool trace = false;
   bool timing = false;  // print the wall time of the search, download and phases
+  bool help = false;    // print the usage and stop
 };
 
 inline constexpr const char* DumpUsage =

@@ -77,5 +77,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "aec-dump: %s\n%s\n", error.c_str(), aec::DumpUsage);
     return 2;
   }
+  if (options->help) {
+    std::printf("%s\n", aec::DumpUsage);
+    return 0;
+  }
   return aec::Run(*options);
 }
