@@ -60,6 +60,7 @@ TForm1::TForm1(QWidget* parent)
       binding_(std::make_unique<Binding>(*link_)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Audio Effect Controller 1.1.1"));
+  setWindowIcon(PictureKit::AppIcons());
   resize(ClientWidth, ClientHeight);
 
   QPalette colors = palette();

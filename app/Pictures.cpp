@@ -1,15 +1,20 @@
 #include "Pictures.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace aec {
 
 namespace {
 
-QPixmap Blank(QSize size) {
-  QPixmap picture(size);
+// A transparent picture of the given logical size with ratio device pixels
+// per logical pixel; a painter on it draws in logical coordinates.
+QPixmap Blank(QSize size, qreal ratio) {
+  QPixmap picture((QSizeF(size) * ratio).toSize());
+  picture.setDevicePixelRatio(ratio);
   picture.fill(Qt::transparent);
   return picture;
 }
@@ -59,19 +64,26 @@ void DrawCurve(QPainter& p, const QRectF& r, int type) {
 
 }  // namespace
 
-QPixmap PictureKit::Cached(const QString& key, const std::function<QPixmap()>& draw) {
-  auto it = cache_.find(key);
+qreal PictureKit::PixelRatio() const {
+  if (ratio_ > 0) return ratio_;
+  return qApp != nullptr ? std::max<qreal>(qApp->devicePixelRatio(), 1) : 1;
+}
+
+QPixmap PictureKit::Cached(const QString& key, const std::function<QPixmap(qreal ratio)>& draw) {
+  const qreal ratio = PixelRatio();
+  const QString fullKey = key + QLatin1Char('@') + QString::number(ratio);
+  auto it = cache_.find(fullKey);
   if (it != cache_.end()) return *it;
-  QPixmap picture = draw();
-  cache_.insert(key, picture);
+  QPixmap picture = draw(ratio);
+  cache_.insert(fullKey, picture);
   return picture;
 }
 
 QPixmap PictureKit::ButtonFace(Face face, QSize size) {
   const QString key =
       QStringLiteral("face%1:%2x%3").arg(int(face)).arg(size.width()).arg(size.height());
-  return Cached(key, [face, size] {
-    QPixmap picture = Blank(size);
+  return Cached(key, [face, size](qreal ratio) {
+    QPixmap picture = Blank(size, ratio);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const FaceColors c = ColorsOf(face);
@@ -92,8 +104,8 @@ QPixmap PictureKit::ButtonFace(Face face, QSize size) {
 }
 
 QPixmap PictureKit::RadioMark(Radio look) {
-  return Cached(QStringLiteral("radio%1").arg(int(look)), [look] {
-    QPixmap picture = Blank(RadioSize);
+  return Cached(QStringLiteral("radio%1").arg(int(look)), [look](qreal ratio) {
+    QPixmap picture = Blank(RadioSize, ratio);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const bool inactive = look == Radio::OffInactive || look == Radio::OnInactive;
@@ -111,8 +123,9 @@ QPixmap PictureKit::RadioMark(Radio look) {
 }
 
 QPixmap PictureKit::EqType(int type, bool selected) {
-  return Cached(QStringLiteral("eqtype%1:%2").arg(type).arg(selected), [type, selected] {
-    QPixmap picture = Blank(EqTypeSize);
+  const QString key = QStringLiteral("eqtype%1:%2").arg(type).arg(selected);
+  return Cached(key, [type, selected](qreal ratio) {
+    QPixmap picture = Blank(EqTypeSize, ratio);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(0.5, 0.5, EqTypeSize.width() - 1, EqTypeSize.height() - 1);
@@ -128,9 +141,9 @@ QPixmap PictureKit::EqType(int type, bool selected) {
 
 QPixmap PictureKit::Thumb(ThumbStyle style, bool vertical, bool enabled) {
   const QString key = QStringLiteral("thumb%1:%2:%3").arg(int(style)).arg(vertical).arg(enabled);
-  return Cached(key, [style, vertical, enabled] {
+  return Cached(key, [style, vertical, enabled](qreal ratio) {
     const QSize size = vertical ? QSize(20, 10) : QSize(10, 18);
-    QPixmap picture = Blank(size);
+    QPixmap picture = Blank(size, ratio);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     QColor light(240, 244, 252), dark(150, 166, 200);
@@ -157,8 +170,8 @@ QPixmap PictureKit::Thumb(ThumbStyle style, bool vertical, bool enabled) {
 }
 
 QPixmap PictureKit::Marker(int number, int size) {
-  return Cached(QStringLiteral("marker%1:%2").arg(number).arg(size), [number, size] {
-    QPixmap picture = Blank(QSize(size, size));
+  return Cached(QStringLiteral("marker%1:%2").arg(number).arg(size), [number, size](qreal ratio) {
+    QPixmap picture = Blank(QSize(size, size), ratio);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const bool filter = number <= 0;
@@ -178,9 +191,10 @@ QPixmap PictureKit::Marker(int number, int size) {
 }
 
 QPixmap PictureKit::Title(TitleGlyph glyph, bool pressed) {
-  return Cached(QStringLiteral("title%1:%2").arg(int(glyph)).arg(pressed), [glyph, pressed] {
+  const QString key = QStringLiteral("title%1:%2").arg(int(glyph)).arg(pressed);
+  return Cached(key, [glyph, pressed](qreal ratio) {
     const QSize size(26, 20);
-    QPixmap picture = Blank(size);
+    QPixmap picture = Blank(size, ratio);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const bool close = glyph == TitleGlyph::Close;
@@ -207,17 +221,61 @@ QPixmap PictureKit::Title(TitleGlyph glyph, bool pressed) {
 }
 
 QPixmap PictureKit::TitleStrip(QSize size) {
-  return Cached(QStringLiteral("strip%1x%2").arg(size.width()).arg(size.height()), [size] {
-    QPixmap picture(size);
+  const QString key = QStringLiteral("strip%1x%2").arg(size.width()).arg(size.height());
+  return Cached(key, [size](qreal ratio) {
+    QPixmap picture = Blank(size, ratio);
     QPainter p(&picture);
     QLinearGradient fill(0, 0, 0, size.height());
     fill.setColorAt(0, QColor(30, 80, 190));
     fill.setColorAt(1, QColor(0, 30, 110));
-    p.fillRect(picture.rect(), fill);
-    p.setPen(QColor(90, 150, 255));
-    p.drawLine(0, size.height() - 1, size.width(), size.height() - 1);
+    p.fillRect(QRect(QPoint(0, 0), size), fill);
+    // the bottom rule, one logical pixel high
+    p.fillRect(QRect(0, size.height() - 1, size.width(), 1), QColor(90, 150, 255));
     return picture;
   });
+}
+
+QPixmap PictureKit::AppIcon(int size) {
+  QPixmap picture = Blank(QSize(size, size), 1);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  // Drawn on a 64 x 64 design; the border and the curve never get thinner
+  // than a pixel.
+  const qreal scale = size / 64.0;
+  p.scale(scale, scale);
+  const auto width = [scale](qreal w) { return std::max(w, 1 / scale); };
+
+  p.setPen(QPen(QColor(0x52, 0xab, 0xe1), width(2)));
+  p.setBrush(QColor(0x1b, 0x24, 0x30));
+  p.drawRoundedRect(QRectF(2, 6, 60, 52), 6, 6);
+
+  QColor grid(0, 200, 0, 178);
+  p.setPen(QPen(grid, 0.8));
+  p.drawLine(QPointF(8, 32), QPointF(56, 32));
+  grid.setAlpha(89);
+  p.setPen(QPen(grid, 0.8));
+  for (const qreal y : {20, 44}) p.drawLine(QPointF(8, y), QPointF(56, y));
+  for (const qreal x : {20, 32, 44}) p.drawLine(QPointF(x, 12), QPointF(x, 52));
+
+  QPainterPath curve(QPointF(8, 36));
+  curve.cubicTo(16, 36, 16, 18, 22, 18);
+  curve.cubicTo(28, 18, 28, 34, 34, 36);
+  curve.cubicTo(40, 38, 40, 46, 46, 46);
+  curve.cubicTo(52, 46, 52, 30, 56, 30);
+  p.setPen(QPen(QColor(0x00, 0xcc, 0xff), width(3), Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(curve);
+
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xff, 0x66, 0x00));
+  for (const QPointF band : {QPointF(22, 18), QPointF(46, 46)}) p.drawEllipse(band, 3.5, 3.5);
+  return picture;
+}
+
+QIcon PictureKit::AppIcons() {
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(AppIcon(size));
+  return icon;
 }
 
 }  // namespace aec

@@ -1,10 +1,14 @@
 // Every picture of the main window, drawn in code: button faces in their
 // looks, radio marks, the three EQ type pictures, slider thumbs, graph
-// markers and the title-strip glyphs. Pictures are drawn once per size and
-// shared (QPixmap copies are cheap).
+// markers and the title-strip glyphs, and the program's window icon.
+// Pictures are drawn once per size and pixel ratio and shared (QPixmap copies
+// are cheap). Each is drawn at the device pixel ratio, so it stays sharp on a
+// scaled screen; its logical size (deviceIndependentSize) is the size asked
+// for, whatever the ratio.
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 #include <functional>
@@ -27,6 +31,11 @@ enum class ThumbStyle { Parameter, Plain, System };
 
 class PictureKit {
  public:
+  // Device pixels per logical pixel of the pictures drawn from now on. Zero,
+  // the default, follows the application: the highest ratio of its screens.
+  void SetPixelRatio(qreal ratio) { ratio_ = ratio; }
+  qreal PixelRatio() const;
+
   QPixmap ButtonFace(Face face, QSize size);
   QPixmap RadioMark(Radio look);
   QPixmap EqType(int type, bool selected);
@@ -35,12 +44,18 @@ class PictureKit {
   QPixmap Title(TitleGlyph glyph, bool pressed);
   QPixmap TitleStrip(QSize size);
 
+  // The window icon: a rack face with an EQ grid, a response curve and two
+  // band markers, the same picture as the packaged aec-controller.svg.
+  static QPixmap AppIcon(int size);
+  static QIcon AppIcons();  // AppIcon at 16, 32, 48, 64, 128 and 256
+
   static constexpr QSize RadioSize{13, 13};
   static constexpr QSize EqTypeSize{36, 22};
 
  private:
-  QPixmap Cached(const QString& key, const std::function<QPixmap()>& draw);
+  QPixmap Cached(const QString& key, const std::function<QPixmap(qreal ratio)>& draw);
   QHash<QString, QPixmap> cache_;
+  qreal ratio_ = 0;
 };
 
 }  // namespace aec

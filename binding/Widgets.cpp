@@ -7,6 +7,18 @@
 
 namespace aec {
 
+namespace {
+
+// Pictures are drawn for the application's pixel ratio; on a screen of
+// another ratio they are resampled smoothly rather than by dropping pixels.
+void ResampleSmoothly(QPainter& painter, const QPixmap& picture, const QWidget& widget) {
+  if (picture.devicePixelRatio() != widget.devicePixelRatioF()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  }
+}
+
+}  // namespace
+
 // --- PictureButton -------------------------------------------------------
 
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
@@ -41,7 +53,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
   }
   const QPixmap* picture = &pictures_[look];
   if (picture->isNull()) picture = &pictures_[LookUp];
-  if (!picture->isNull()) painter.drawPixmap(rect(), *picture);
+  if (!picture->isNull()) {
+    ResampleSmoothly(painter, *picture, *this);
+    painter.drawPixmap(rect(), *picture);
+  }
   if (!text().isEmpty()) {
     painter.setPen(captionColor_);
     painter.setFont(font());
@@ -125,6 +140,7 @@ void TrackBar::paintEvent(QPaintEvent*) {
   const QSize size = picture.deviceIndependentSize().toSize();
   const QPoint topLeft = horizontal ? QPoint(thumbArea.x(), (height() - size.height()) / 2)
                                     : QPoint((width() - size.width()) / 2, thumbArea.y());
+  ResampleSmoothly(painter, picture, *this);
   painter.drawPixmap(topLeft, picture);
   if (hasFocus()) {
     painter.setPen(QPen(QColor(255, 255, 255, 120), 1, Qt::DotLine));
@@ -262,6 +278,7 @@ void PictureBox::SetPicture(const QPixmap& picture) {
 void PictureBox::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
+  ResampleSmoothly(painter, picture_, *this);
   painter.drawPixmap(rect(), picture_);
 }
 
