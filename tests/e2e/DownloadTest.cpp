@@ -115,9 +115,9 @@ TEST_F(SlowDownload, EveryReplyLandsInItsPlaceAndTheDownloadEndsAfterTheLast) {
   EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
 }
 
-// A device behind a bad line. The faults start once the greeting has been
-// answered (a lost greeting acknowledgement is a failed search, which has
-// tests of its own) and last through the download and the writes after it.
+// A device behind a bad line, through the download and the writes after it.
+// Lost acknowledgements start once the greeting has been answered (a lost
+// greeting acknowledgement is a failed search, which has tests of its own).
 struct LineFault {
   const char* name;
   SimFaults faults;
@@ -148,10 +148,16 @@ class FaultyLine : public LinkOnPty, public ::testing::WithParamInterface<LineFa
 
 TEST_P(FaultyLine, DownloadMatchesTheDeviceAndWritesArrive) {
   const LineFault& fault = GetParam();
+  // The download begins the moment the greeting is acknowledged, so faults
+  // that leave acknowledgements alone are on from the start; lost
+  // acknowledgements start once the greeting's has arrived (a download has
+  // none to lose, the writes after it do).
+  const bool losesAcks = fault.faults.dropAckProbability > 0.0;
+  if (!losesAcks) device.SetFaults(fault.faults);
   link->LinkBtnClick(true);
   link->Timer1Timer();
   ASSERT_TRUE(WaitUntil([this] { return link->IsDeviceAnswered(); }, ConnectTimeoutMs));
-  device.SetFaults(fault.faults);  // the download has begun
+  if (losesAcks) device.SetFaults(fault.faults);
   // A failed transfer or a lost link says so at once; no need to sit out the limit.
   const auto failed = [this] { return !window.Messages.isEmpty(); };
   WaitUntil([&] { return link->IsConnected() || failed(); }, TimeoutMs);
