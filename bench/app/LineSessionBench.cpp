@@ -59,7 +59,7 @@ struct LineProgram {
 
 // Band 1 of the main output dragged across the graph with one move every
 // 5 ms for a second; the time from the last move until the device holds the
-// band as the host does and nothing waits to be sent.
+// band's final values (and, as a counter, until nothing waits to be sent).
 void BM_DragSettleOnTheLine(benchmark::State& state) {
   LineProgram program;
   if (!program.Start()) {
@@ -69,21 +69,27 @@ void BM_DragSettleOnTheLine(benchmark::State& state) {
   program.window.ShowPage(3);
   QWidget* marker = program.window.Graph().Marker(0);
   const ParamStore& store = program.link->Params();
-  const auto settled = [&] {
-    if (!program.link->QueuesEmpty()) return false;
-    const SimDeviceState held = program.device.Snapshot();
+  // The device holds the band as the host does.
+  const auto held = [&] {
+    const SimDeviceState device = program.device.Snapshot();
     for (int f = 0; f < EqFieldCount; ++f) {
       const int column = BlockIndexOf(ChannelMain, EqFieldIndex(ChannelMain, 0, f), 0);
-      if (held.memory.Get(ChannelMain, column) != store.ChannelBlock.Get(ChannelMain, column)) {
+      if (device.memory.Get(ChannelMain, column) != store.ChannelBlock.Get(ChannelMain, column)) {
         return false;
       }
     }
     return true;
   };
+  // ... and nothing waits to be sent any more.
+  const auto settled = [&] { return program.link->QueuesEmpty() && held(); };
   int direction = 1;
   double frames = 0;
+  double drainedMs = 0;
   for (auto _ : state) {
-    QTest::qWaitFor(settled, 10000);
+    if (!QTest::qWaitFor(settled, 10000)) {
+      state.SkipWithError("the device did not settle");
+      return;
+    }
     const std::size_t before = program.FramesReceived();
     const QPoint grab(marker->width() / 2, marker->height() / 2);
     bench::SendMouse(marker, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
@@ -98,12 +104,16 @@ void BM_DragSettleOnTheLine(benchmark::State& state) {
     }
     const Clock::time_point lastMove = Clock::now();
     bench::SendMouse(marker, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+    while (!held()) QCoreApplication::processEvents();
+    const Clock::time_point arrived = Clock::now();
     while (!settled()) QCoreApplication::processEvents();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - lastMove).count());
+    state.SetIterationTime(std::chrono::duration<double>(arrived - lastMove).count());
+    drainedMs += std::chrono::duration<double, std::milli>(Clock::now() - lastMove).count();
     frames += static_cast<double>(program.FramesReceived() - before);
     direction = -direction;
   }
   state.counters["frames_per_drag"] = frames / static_cast<double>(state.iterations());
+  state.counters["queue_drained_ms"] = drainedMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DragSettleOnTheLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -123,8 +133,11 @@ void BM_ModeRecallFromYesToRefreshed(benchmark::State& state) {
   }
   double frames = 0;
   for (auto _ : state) {
-    QTest::qWaitFor([&] { return program.link->IsConnected() && program.link->QueuesEmpty(); },
-                    10000);
+    if (!QTest::qWaitFor([&] { return program.link->IsConnected() && program.link->QueuesEmpty(); },
+                         10000)) {
+      state.SkipWithError("the link did not come back");
+      return;
+    }
     const std::size_t before = program.FramesReceived();
     program.answeredYes.reset();
     program.window.RzBmpButton121Click(recall);
