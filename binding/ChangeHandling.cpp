@@ -123,6 +123,8 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
     ParamStore& params = link_.Params();
     params.ParamImage.Set(ChannelOf(a), IndexOf(a), n);
     const ParamAddress resolved = params.ResolveMicAddress(a);
+    // The shown group B row and its own row stay alike, as a write keeps them.
+    params.ParamImage.Set(ChannelOf(resolved), IndexOf(resolved), n);
     params.ChannelBlock.Set(
         ChannelOf(resolved),
         BlockIndexOf(ChannelOf(a), IndexOf(a), static_cast<std::uint8_t>(params.DanceMode != 0)),

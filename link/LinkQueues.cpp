@@ -6,12 +6,13 @@ namespace aec {
 
 void QueueValueWrite(PacedValueQueue& queue, ValueEntry entry) {
   const int n = queue.Count;
+  const bool mergeable = entry.Address != SetSwitchAddress;
   // A single waiting write is never merged: the second one gets its own slot.
-  if (n > 1 && queue.Slot[static_cast<std::size_t>(n)].Address == entry.Address) {
+  if (mergeable && n > 1 && queue.Slot[static_cast<std::size_t>(n)].Address == entry.Address) {
     queue.Slot[static_cast<std::size_t>(n)].Value = entry.Value;
     return;
   }
-  if (n >= PacedValueQueue::Room) {
+  if (mergeable && n >= PacedValueQueue::Room) {
     const int waiting =
         queue.NewestWaiting([&](const ValueEntry& e) { return e.Address == entry.Address; });
     if (waiting != 0) {

@@ -13,14 +13,28 @@ namespace aec {
 struct ValueEntry {
   ParamAddress Address = 0;
   std::int32_t Value = 0;
-  bool operator==(const ValueEntry&) const = default;
+  std::uint32_t Seq = 0;  // order of queueing across both queues (not compared)
+  bool operator==(const ValueEntry& other) const {
+    return Address == other.Address && Value == other.Value;
+  }
 };
 
 struct EqEntry {
   ParamAddress BlockAddress = 0;  // EqBlockAddress of the band's channel
   int Band = 0;
-  bool operator==(const EqEntry&) const = default;
+  // The Sing/Dance set the band was edited in: its frame carries that set's
+  // values, whatever set the window shows when it leaves.
+  std::uint8_t Set = 0;
+  std::uint32_t Seq = 0;  // order of queueing across both queues (not compared)
+  bool operator==(const EqEntry& other) const {
+    return BlockAddress == other.BlockAddress && Band == other.Band && Set == other.Set;
+  }
 };
+
+// The Sing/Dance switch (music slot 1): the device keeps two sets of the music
+// and output channels and stores every band frame in the set it is switched
+// to, so band frames edited before a switch must reach it before the switch.
+inline constexpr ParamAddress SetSwitchAddress = 0x0001;
 
 template <typename Entry, int SlotCount, int RoomCount>
 struct PacedQueue {
@@ -67,7 +81,8 @@ using PacedValueQueue =
 using PacedEqQueue = PacedQueue<EqEntry, 1 + BandWriteRoom + BandCount, BandWriteRoom>;
 
 // Queues one value write. When more than one write waits and the newest of
-// them is for the same address, it takes the new value instead. Once 61
+// them is for the same address, it takes the new value instead (never for
+// the Sing/Dance switch, which keeps its place among the band writes). Once 61
 // writes wait, a write for an address that already waits updates the newest
 // entry for it, and a write for any other address is appended.
 void QueueValueWrite(PacedValueQueue& queue, ValueEntry entry);

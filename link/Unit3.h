@@ -158,6 +158,8 @@ class TForm3 : public QObject {
   // What a mode switch (0x0902) or mode save (0x0901) write arms as it goes out.
   void ArmCompletion(ParamAddress address);
   void ClearQueues();
+  // A Sing/Dance switch waits in the value queue.
+  bool SetSwitchWaits() const;
   void ShowWriteFailure();
 
   // Receiver stages; each returns false when it has to wait for more bytes.
@@ -222,6 +224,7 @@ class TForm3 : public QObject {
   bool RepeatLast = false;  // the queue just emptied: repeat slot 0 once
   PacedValueQueue ValueQueue;
   PacedEqQueue EqQueue;
+  std::uint32_t NextSeq = 0;  // order of queueing across both queues
   // The last value or band write sent and not acknowledged yet.
   std::variant<std::monostate, ValueEntry, EqEntry> Unanswered;
 

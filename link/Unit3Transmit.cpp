@@ -37,10 +37,15 @@ void TForm3::ShowWriteFailure() {
 }
 
 bool TForm3::SendBandFrame(const EqEntry& entry) {
+  // The band as the host holds it for the device: the channel's own row (so
+  // a microphone group's band keeps its values when the other group is
+  // shown) in the set it was edited in.
   const int channel = ChannelOf(entry.BlockAddress);
   std::array<std::int32_t, EqFieldCount> fields{};
   for (int f = 0; f < EqFieldCount; ++f) {
-    fields[static_cast<std::size_t>(f)] = Store.BandField(channel, entry.Band, f);
+    const int index = EqFieldIndex(channel, entry.Band, f);
+    fields[static_cast<std::size_t>(f)] =
+        Store.ChannelBlock.Get(channel, BlockIndexOf(channel, index, entry.Set));
   }
   const Bytes payload = EqBandPayload(entry.Band, fields);
   return EncodeBlockFrame(CmdWrite, entry.BlockAddress, payload);
@@ -58,6 +63,13 @@ void TForm3::ArmCompletion(ParamAddress address) {
   }
 }
 
+bool TForm3::SetSwitchWaits() const {
+  for (int k = 1; k <= ValueQueue.Count; ++k) {
+    if (ValueQueue.Slot[static_cast<std::size_t>(k)].Address == SetSwitchAddress) return true;
+  }
+  return false;
+}
+
 void TForm3::ClearQueues() {
   ValueQueue.Count = 0;
   EqQueue.Count = 0;
@@ -70,8 +82,10 @@ void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
   if (SuppressSend || LinkState != LinkConnected) return;
   const ParamAddress resolved = Store.ResolveMicAddress(address);
   IdleTicks = 0;
-  if (DeviceReady && ValueQueue.Count == 0) {
-    ValueQueue.Slot[0] = {resolved, value};
+  // The Sing/Dance switch waits for the band writes made before it.
+  const bool bandsFirst = resolved == SetSwitchAddress && EqQueue.Count != 0;
+  if (DeviceReady && ValueQueue.Count == 0 && !bandsFirst) {
+    ValueQueue.Slot[0] = {resolved, value, NextSeq++};
     TransferPhase = PhaseIdle;
     PendingEvent.reset();
     ArmCompletion(resolved);
@@ -79,7 +93,7 @@ void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
     DeviceReady = false;
     return;
   }
-  QueueValueWrite(ValueQueue, {resolved, value});
+  QueueValueWrite(ValueQueue, {resolved, value, NextSeq++});
 }
 
 void TForm3::WriteEqBand(ParamAddress address, std::int32_t value) {
@@ -99,8 +113,9 @@ void TForm3::WriteEqBand(ParamAddress address, std::int32_t value) {
   if (SuppressSend || LinkState != LinkConnected) return;
   TransferPhase = PhaseIdle;
   IdleTicks = 0;
-  const EqEntry entry{EqBlockAddress[static_cast<std::size_t>(channel)], band};
-  if (DeviceReady && EqQueue.Count != 0) {
+  const EqEntry entry{EqBlockAddress[static_cast<std::size_t>(channel)], band,
+                      static_cast<std::uint8_t>(Store.DanceMode != 0), NextSeq++};
+  if (DeviceReady && EqQueue.Count != 0 && !SetSwitchWaits()) {
     // Goes ahead of the band writes that wait; they keep their places.
     EqQueue.Slot[0] = entry;
     if (!SendBandWrite(entry)) return;
@@ -181,8 +196,12 @@ void TForm3::TickPendingEvent() {
 bool TForm3::SendNextWaitingFrame() {
   if (!DeviceReady) return true;
   // Waiting value writes go first, one per acknowledgement; the write that
-  // empties the queue goes out once more on the next one.
-  if (ValueQueue.Count != 0 || RepeatLast) {
+  // empties the queue goes out once more on the next one. A Sing/Dance switch
+  // lets the band writes made before it go first.
+  const bool bandBeforeSwitch = ValueQueue.Count != 0 && EqQueue.Count != 0 &&
+                                ValueQueue.Slot[1].Address == SetSwitchAddress &&
+                                EqQueue.Slot[1].Seq < ValueQueue.Slot[1].Seq;
+  if ((ValueQueue.Count != 0 || RepeatLast) && !bandBeforeSwitch) {
     DeviceReady = false;
     MissCount = 0;
     IdleTicks = 0;

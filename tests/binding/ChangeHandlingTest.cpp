@@ -130,6 +130,10 @@ TEST_F(BindingTest, BandEditStoresIntoTheSelectedSetOnly) {
           << (displayOnly ? " shown" : " edited");
       const auto a = static_cast<ParamAddress>(Tag(box));
       EXPECT_EQ(link.store.ParamImage.Get(ChannelOf(a), IndexOf(a)), 77) << c.box;
+      // Group B's own row follows the shown one, as a write keeps them alike.
+      const ParamAddress own = link.store.ResolveMicAddress(a);
+      EXPECT_EQ(link.store.ParamImage.Get(ChannelOf(own), IndexOf(own)), 77)
+          << c.box << (displayOnly ? " shown" : " edited");
     }
   }
 }

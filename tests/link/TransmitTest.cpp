@@ -129,8 +129,8 @@ TEST_F(Transmit, OneFrameIsOutstandingAtATime) {
         link.WriteParam(MakeAddress(ChannelEcho, roll(8)), roll(100));
         break;
       case 1:
-        link.WriteEqBand(
-            MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, roll(5), EqFieldGain)), roll(200));
+        link.WriteEqBand(MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, roll(5), EqFieldGain)),
+                         roll(200));
         break;
       case 2:
         if (outstanding > 0) {
@@ -148,6 +148,57 @@ TEST_F(Transmit, OneFrameIsOutstandingAtATime) {
     outstanding += static_cast<int>(TakeFrames().size());
     ASSERT_LE(outstanding, 1) << "step " << step;
   }
+}
+
+// Band writes made before a Sing/Dance switch reach the device before the
+// switch, with the values of the set they were made in; band writes made
+// after it follow it with the new set's values.
+TEST_F(Transmit, BandWritesBeforeASetSwitchGoFirstWithTheirSetsValues) {
+  Connect(/*deviceReady=*/false);
+  const ParamAddress gain = MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 2, EqFieldGain));
+  link.Params().DanceMode = 0;
+  link.WriteEqBand(gain, 150);  // the Sing set
+  link.Params().DanceMode = 1;  // the window switches to Dance and shows its set
+  link.Params().ImageFromBlock(1);
+  link.WriteParam(SetSwitchAddress, 1);
+  link.WriteEqBand(gain, 90);  // the Dance set
+  ASSERT_EQ(link.WaitingBandFrames(), 2);
+
+  std::vector<Bytes> sent;
+  for (int k = 0; k < 6; ++k) {
+    Ack();
+    for (Bytes& f : TakeFrames()) sent.push_back(std::move(f));
+  }
+  const auto bandFrame = [&](std::uint8_t set) {
+    std::array<std::int32_t, EqFieldCount> fields{};
+    for (int f = 0; f < EqFieldCount; ++f) {
+      fields[static_cast<std::size_t>(f)] = link.Params().ChannelBlock.Get(
+          ChannelMusic, BlockIndexOf(ChannelMusic, EqFieldIndex(ChannelMusic, 2, f), set));
+    }
+    return *BuildBlockFrame(CmdWrite, EqBlockAddress[ChannelMusic], EqBandPayload(2, fields));
+  };
+  ASSERT_EQ(
+      link.Params().ChannelBlock.Get(ChannelMusic, BlockIndexOf(ChannelMusic, IndexOf(gain), 0)),
+      150);
+  // The switch empties the value queue, so it goes once more, as every such write.
+  EXPECT_THAT(sent, ElementsAre(bandFrame(0), Write(SetSwitchAddress, 1),
+                                Write(SetSwitchAddress, 1), bandFrame(1)));
+  EXPECT_NE(bandFrame(0), bandFrame(1));
+}
+
+// A band of microphone group A still waiting when group B is shown leaves
+// with group A's values.
+TEST_F(Transmit, AWaitingGroupABandKeepsItsValuesWhenGroupBIsShown) {
+  Connect(/*deviceReady=*/false);
+  const ParamAddress gain = MakeAddress(ChannelMicA, EqFieldIndex(ChannelMicA, 4, EqFieldGain));
+  link.WriteEqBand(gain, 140);
+  link.Params().MicBSelected = 1;  // the window shows group B in channel 1's controls
+  link.Params().ImageFromBlock(0);
+  Ack();
+  const std::vector<Bytes> sent = TakeFrames();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][sent[0].size() - 1 - 2 * (EqFieldCount - EqFieldGain)], 140)
+      << HexBytes(sent[0]);
 }
 
 // A busy device, then an operator who changes far more than the old queues
