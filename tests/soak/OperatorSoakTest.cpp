@@ -891,6 +891,8 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
   ASSERT_TRUE(link->IsConnected()) << Trail();
   const BlockDiff diff = CompareBlocks(device->Snapshot().memory, link->Params().ChannelBlock);
   EXPECT_TRUE(agreed);
+  // A difference seen while the link stood idle is a write the device never got.
+  EXPECT_TRUE(firstDivergence_.empty()) << firstDivergence_;
   std::string histories;
   for (int c = 0; c < EqChannelCount && diff.count > 0; ++c) {
     for (int j = 0; j < static_cast<int>(ChannelUploadValueCount(c)); ++j) {
