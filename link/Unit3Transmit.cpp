@@ -89,7 +89,7 @@ void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
     TransferPhase = PhaseIdle;
     PendingEvent.reset();
     ArmCompletion(resolved);
-    SendValueWrite({resolved, value});
+    SendValueWrite(ValueQueue.Slot[0]);
     DeviceReady = false;
     return;
   }
