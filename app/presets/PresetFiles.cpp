@@ -39,6 +39,27 @@ bool IsValidPresetName(const QString& name) {
   });
 }
 
+QStringList SystemInstallPrefixes() {
+  return {QStringLiteral("/usr"), QStringLiteral("/usr/local"), QStringLiteral("/opt")};
+}
+
+bool IsUnderPrefix(const QString& directory, const QStringList& prefixes) {
+  if (directory.isEmpty()) return false;
+  const QFileInfo info(directory);
+  QStringList paths{QDir::cleanPath(info.absoluteFilePath())};
+  if (const QString real = info.canonicalFilePath(); !real.isEmpty()) paths << real;
+  for (const QString& prefix : prefixes) {
+    QStringList roots{QDir::cleanPath(prefix)};
+    if (const QString real = QFileInfo(prefix).canonicalFilePath(); !real.isEmpty()) roots << real;
+    for (const QString& path : paths) {
+      for (const QString& root : roots) {
+        if (path == root || path.startsWith(root + QLatin1Char('/'))) return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool EnsurePresetDirectory(const QString& programDirectory) {
   return QDir().mkpath(PresetDirectoryPath(programDirectory));
 }

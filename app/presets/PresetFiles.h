@@ -29,6 +29,14 @@ QString PresetFilePath(const QString& programDirectory, const QString& name);
 // no control characters.
 bool IsValidPresetName(const QString& name);
 
+// The directories an installed program runs from: /usr, /usr/local and /opt.
+QStringList SystemInstallPrefixes();
+
+// Whether `directory` lies in one of `prefixes` (whole path components; a
+// symbolic link that exists is followed as well). Such a program is an
+// installed one: it writes nothing beside itself.
+bool IsUnderPrefix(const QString& directory, const QStringList& prefixes);
+
 // Creates the mode root and the preset directory when missing; false when
 // either cannot be made.
 bool EnsurePresetDirectory(const QString& programDirectory);

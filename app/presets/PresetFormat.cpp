@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "Frames.h"
+
 namespace aec {
 
 namespace {
@@ -43,6 +45,11 @@ std::string PlainLine(std::string_view word, std::int32_t number) {
 }
 
 }  // namespace
+
+bool PresetAppliesCell(int channel, int column) {
+  return channel >= 0 && channel < PresetChannelCount && column >= 0 &&
+         static_cast<std::size_t>(column) < ChannelUploadValueCount(channel);
+}
 
 int PresetValueLineCount() {
   int count = 0;
@@ -208,7 +215,7 @@ PresetReadResult ParsePresetLines(std::span<const std::string> lines) {
     if (a < 0 || !ChannelBlockTable::Contains(channel, column)) {
       return fail(PresetError::BadAddress, k);
     }
-    result.values.push_back({channel, column, v});
+    if (PresetAppliesCell(channel, column)) result.values.push_back({channel, column, v});
     sum = WrappingAdd(sum, v);
   }
 

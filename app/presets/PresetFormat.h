@@ -82,15 +82,26 @@ struct PresetValue {
   bool operator==(const PresetValue&) const = default;
 };
 
+// The cells a preset may change: exactly those the upload sends to the
+// device (channels 0 to 8, each from column 0 up to its upload count). The
+// column past them that a written file also carries, and the system
+// channel (access level, volumes, keypad lock), are never uploaded, so a
+// file must not change them on the host either.
+bool PresetAppliesCell(int channel, int column);
+
 struct PresetReadResult {
   PresetError error = PresetError::None;
   int line = -1;  // 0-based line where the file failed; -1 when no one line is at fault
-  std::vector<PresetValue> values;  // the value lines in file order; empty unless ok()
+  // The value lines that name a cell PresetAppliesCell accepts, in file
+  // order; empty unless ok().
+  std::vector<PresetValue> values;
   bool ok() const { return error == PresetError::None; }
 };
 
 // Checks and decodes the stored (scrambled) lines of a file. Nothing is
 // stored anywhere: a caller commits `values` only when the result is ok.
+// Every value line counts in the checksum; one naming a table cell that a
+// preset does not apply is passed over, and the file stays accepted.
 PresetReadResult ParsePresetLines(std::span<const std::string> lines);
 
 // Stores the values in order (a later line for the same cell wins). Values

@@ -61,6 +61,30 @@ TEST_F(PresetFilesTest, NamesThatWouldLeaveThePresetDirectoryAreInvalid) {
   }
 }
 
+TEST_F(PresetFilesTest, AnInstalledProgramIsOneUnderASystemPrefix) {
+  const QStringList prefixes = SystemInstallPrefixes();
+  const struct {
+    const char* directory;
+    bool installed;
+  } cases[] = {
+      {"/usr/bin", true},        {"/usr/local/bin", true},
+      {"/opt/aec/bin", true},    {"/opt", true},
+      {"/usr/bin/../lib", true}, {"/home/ktv/aec", false},
+      {"/usrlocal/bin", false},  {"/optical/aec", false},
+      {"/tmp/build/bin", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsUnderPrefix(QString::fromLatin1(c.directory), prefixes), c.installed)
+        << c.directory;
+  }
+  // A link into a prefix counts as the place it leads to.
+  const QString link = programDir_ + "/bin";
+  ASSERT_TRUE(QFile::link("/usr/bin", link));
+  EXPECT_TRUE(IsUnderPrefix(link, prefixes));
+  EXPECT_FALSE(IsUnderPrefix(programDir_, prefixes));
+  EXPECT_TRUE(IsUnderPrefix(programDir_ + "/x", {programDir_}));
+}
+
 TEST_F(PresetFilesTest, EnsurePresetDirectoryCreatesBothLevels) {
   EXPECT_TRUE(EnsurePresetDirectory(programDir_));
   EXPECT_TRUE(QFileInfo(ModeRootPath(programDir_)).isDir());
@@ -81,13 +105,18 @@ TEST_F(PresetFilesTest, SaveThenLoadRestoresTheBlock) {
   EXPECT_EQ(bytes.count('\n'), 517);
 
   ParamStore loaded = FilledStore(-5);
+  const ParamStore before = loaded;
   loaded.ChannelBlock.Set(9, 3, 2);  // not in the file: stays
   const PresetReadResult result = LoadPreset(programDir_, name, loaded);
   ASSERT_TRUE(result.ok()) << static_cast<int>(result.error);
+  // Every cell the upload sends comes back; the column past them, written
+  // too, is left as it was.
   for (int c = 0; c < PresetChannelCount; ++c) {
-    for (int j = 0; j <= PresetLastColumn(c); ++j) {
+    for (int j = 0; j < PresetLastColumn(c); ++j) {
       ASSERT_EQ(loaded.ChannelBlock.Get(c, j), saved.ChannelBlock.Get(c, j)) << c << "," << j;
     }
+    const int past = PresetLastColumn(c);
+    EXPECT_EQ(loaded.ChannelBlock.Get(c, past), before.ChannelBlock.Get(c, past)) << c;
   }
   EXPECT_EQ(loaded.ChannelBlock.Get(9, 3), 2);
 }

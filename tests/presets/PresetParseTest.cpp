@@ -37,32 +37,82 @@ ChannelBlockTable PatternBlock() {
   return block;
 }
 
-// The cells a file of PatternBlock() carries, in file order: channels 0 to 8,
-// each from column 0 to its parameter count inclusive (music also carries its
-// Dance set), so 513 of them.
+// The values an upload sends of each audio channel (music with its Dance
+// set); a written file carries one more column of each, which is not sent.
+constexpr int UploadedColumns[EqChannelCount] = {106, 79, 79, 28, 8, 55, 43, 53, 53};
+
+// The cells a file of PatternBlock() applies, in file order: channels 0 to 8,
+// each from column 0 up to its upload count, so 504 of them.
 std::vector<PresetValue> PatternValues() {
   const ChannelBlockTable block = PatternBlock();
   std::vector<PresetValue> values;
   for (int c = 0; c < EqChannelCount; ++c) {
-    const int last =
-        ChannelParamCount[static_cast<std::size_t>(c)] + (c == ChannelMusic ? MusicDanceOffset : 0);
-    for (int j = 0; j <= last; ++j) values.push_back({c, j, block.Get(c, j)});
+    for (int j = 0; j < UploadedColumns[c]; ++j) values.push_back({c, j, block.Get(c, j)});
   }
   return values;
 }
 
-TEST(PresetParse, RoundTripGivesTheSameBlock) {
+TEST(PresetParse, RoundTripGivesBackEveryUploadedCell) {
   const ChannelBlockTable original = PatternBlock();
   const PresetReadResult result = ParsePresetLines(PresetLines(original));
   ASSERT_TRUE(result.ok()) << static_cast<int>(result.error) << " at " << result.line;
-  ASSERT_EQ(result.values.size(), 513u);
+  ASSERT_EQ(result.values.size(), 504u);
   EXPECT_EQ(result.values.front(), (PresetValue{0, 0, INT_MAX}));
-  EXPECT_EQ(result.values.back(), (PresetValue{8, 53, INT_MIN}));
+  EXPECT_EQ(result.values.back(), (PresetValue{8, 52, original.Get(8, 52)}));
   EXPECT_EQ(result.values, PatternValues());
 
+  // The column past each channel's uploaded ones is written but not taken back.
   ChannelBlockTable loaded;
   ApplyPresetValues(result.values, loaded);
-  EXPECT_EQ(loaded, original);
+  for (int c = 0; c < ChannelBlockTable::RowCount; ++c) {
+    for (int j = 0; j < ChannelBlockTable::ColumnCount; ++j) {
+      const bool uploaded = c < EqChannelCount && j < UploadedColumns[c];
+      ASSERT_EQ(loaded.Get(c, j), uploaded ? original.Get(c, j) : 0) << c << "," << j;
+    }
+  }
+  EXPECT_NE(original.Get(8, 53), 0);
+}
+
+// A hand-made file may carry lines for cells an upload never sends: the
+// access level, a volume, the column past a channel's values. They count in
+// the checksum, the file is accepted, and only the audio cell is applied.
+TEST(PresetParse, CellsTheUploadDoesNotSendAreReadButNotApplied) {
+  const struct {
+    int address;
+    std::int32_t value;
+  } cells[] = {
+      {0x090C, 1},   // manager level
+      {0x0920, 70},  // music volume
+      {0x090D, 1},   // keypad lock on
+      {0x0537, 9},   // main output, the column past its 55 values
+      {0x0500, 33},  // main output, music level: applied
+      {0x006A, 4},   // music, the column past its 106 values
+  };
+  Lines lines{ScrambleLine("Q7 233"), ScrambleLine("Orvel 89")};
+  std::int32_t sum = 0;
+  int k = 2;
+  for (const auto& cell : cells) {
+    lines.push_back(
+        ScrambleLine(std::to_string(cell.address ^ k) + " " + std::to_string(cell.value ^ k)));
+    sum += cell.value;
+    ++k;
+  }
+  lines.push_back(ScrambleLine("Intoal: " + std::to_string(k)));
+  lines.push_back(ScrambleLine("CCCCK: " + std::to_string(PresetChecksum(sum))));
+
+  const PresetReadResult result = ParsePresetLines(lines);
+  ASSERT_TRUE(result.ok()) << static_cast<int>(result.error) << " at " << result.line;
+  EXPECT_EQ(result.values, (std::vector<PresetValue>{{5, 0, 33}}));
+  ChannelBlockTable block;
+  ApplyPresetValues(result.values, block);
+  EXPECT_EQ(block.Get(ChannelSystem, 12), 0);
+  EXPECT_EQ(block.Get(ChannelSystem, 32), 0);
+  EXPECT_EQ(block.Get(5, 55), 0);
+  EXPECT_EQ(block.Get(5, 0), 33);
+
+  // The skipped lines still count: a checksum of the applied cell alone fails.
+  lines.back() = ScrambleLine("CCCCK: " + std::to_string(PresetChecksum(33)));
+  EXPECT_EQ(ParsePresetLines(lines).error, PresetError::BadChecksum);
 }
 
 TEST(PresetParse, FourLineFileChangesNothingAndPasses) {
@@ -80,22 +130,25 @@ TEST(PresetParse, HeaderWordsAndSecondHeaderValueAreNotCompared) {
 }
 
 TEST(PresetParse, ReaderAcceptsAnyValidAddressInAnyOrder) {
-  // Two value lines (k = 2, 3) for the system channel and a repeated cell; the
-  // later line for a cell wins when applied.
-  const int a = 9 * 256 + 34;
+  // Three value lines (k = 2, 3, 4): the surround channel, then the music
+  // channel twice; the later line for a cell wins when applied.
+  const int a = 0 * 256 + 34;
+  const int b = 8 * 256 + 3;
   const Lines lines{ScrambleLine("Q7 233"),
                     ScrambleLine("Orvel 89"),
-                    ScrambleLine(std::to_string(a ^ 2) + " " + std::to_string(5 ^ 2)),
-                    ScrambleLine(std::to_string(a ^ 3) + " " + std::to_string(7 ^ 3)),
-                    ScrambleLine("Intoal: 4"),
-                    ScrambleLine("CCCCK: " + std::to_string(PresetChecksum(12)))};
+                    ScrambleLine(std::to_string(b ^ 2) + " " + std::to_string(1 ^ 2)),
+                    ScrambleLine(std::to_string(a ^ 3) + " " + std::to_string(5 ^ 3)),
+                    ScrambleLine(std::to_string(a ^ 4) + " " + std::to_string(7 ^ 4)),
+                    ScrambleLine("Intoal: 5"),
+                    ScrambleLine("CCCCK: " + std::to_string(PresetChecksum(13)))};
   const PresetReadResult result = ParsePresetLines(lines);
   ASSERT_TRUE(result.ok());
-  const std::vector<PresetValue> expected{{9, 34, 5}, {9, 34, 7}};
+  const std::vector<PresetValue> expected{{8, 3, 1}, {0, 34, 5}, {0, 34, 7}};
   EXPECT_EQ(result.values, expected);
   ChannelBlockTable block;
   ApplyPresetValues(result.values, block);
-  EXPECT_EQ(block.Get(9, 34), 7);
+  EXPECT_EQ(block.Get(0, 34), 7);
+  EXPECT_EQ(block.Get(8, 3), 1);
 }
 
 TEST(PresetParse, LowerCaseAndOddTrailingCharactersAreRead) {
