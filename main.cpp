@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
   aec::TForm3 link(port, window, [ports = args->ports, simulatedPort] {
     return aec::SearchPortList(ports, &aec::QtSerialPort::AvailablePortNames, simulatedPort);
   });
-  aec::TForm2 dialog;
+  // The window's own dialog: it closes with the window, and closing the
+  // window always ends the program.
+  aec::TForm2 dialog(&window);
   window.AttachLink(&link);
   window.SetStatusDialog(&dialog);
   window.PlaceAtScreenCentre();

@@ -16,6 +16,7 @@
 #include "EqGraphView.h"
 #include "LinkWindow.h"
 #include "Pictures.h"
+#include "PresetFiles.h"
 #include "Unit2.h"
 
 class QComboBox;
@@ -42,6 +43,10 @@ enum class QuestionButtons { YesNo, OkCancel };
 using QuestionAnswerer =
     std::function<bool(const QString& title, const QString& text, QuestionButtons buttons)>;
 
+// A mode name the device stores as typed: at most 20 characters, each one of
+// 0x20 to 0x7F (the name frame carries each as its code minus 0x20).
+bool IsStorableModeName(const QString& name);
+
 class TForm1 : public QWidget, public LinkWindow {
   Q_OBJECT
 
@@ -55,7 +60,9 @@ class TForm1 : public QWidget, public LinkWindow {
   // The link object; until one is attached, writes land in a store of the
   // window's own and nothing is sent.
   void AttachLink(TForm3* link);
-  void SetStatusDialog(TForm2* dialog) { statusDialog_ = dialog; }
+  // The status dialog becomes the window's own: it goes when the window
+  // closes and never keeps the program running by itself.
+  void SetStatusDialog(TForm2* dialog);
   void SetMessageAnswerer(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
   void SetQuestionAnswerer(QuestionAnswerer answerer) { questioner_ = std::move(answerer); }
 
@@ -120,6 +127,13 @@ class TForm1 : public QWidget, public LinkWindow {
   void RzBmpButton120Click();  // "保存数据到电脑"
   void RzBmpButton119Click();  // "上传数据到设备"
   QStringList FileNameTable;
+  // Set once the window shows a device's values (a download, reload or
+  // upload refreshed every page) or a loaded file's; until then there is
+  // nothing worth saving to the PC.
+  bool HoldsDeviceValues = false;
+  // Where an installed program lives; a program there keeps its presets in
+  // the per-user data directory. Tests name a temporary directory.
+  QStringList SystemPrefixes = SystemInstallPrefixes();
   // One message in a plain dialog (the preset messages).
   void ShowPlainMessage(const QString& text);
 
@@ -172,6 +186,7 @@ class TForm1 : public QWidget, public LinkWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -195,6 +210,8 @@ class TForm1 : public QWidget, public LinkWindow {
   void ConnectSwitches();
   void ConnectModesAndPresets();
   bool Ask(const QString& title, const QString& text, QuestionButtons buttons);
+  // Says "设备未连接!" unless the link is connected and idle; true when it said so.
+  bool RefusedWhileNotConnected();
   void ConnectGraphEvents();
   // The band edit box of marker m's band on the page on show (field 0
   // frequency, 1 gain, 2 Q), when it is an enabled edit box.

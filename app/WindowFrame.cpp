@@ -1,6 +1,6 @@
-// The borderless window's own caption: the title-strip buttons, dragging by
-// the background, the close request, the Connect/Disconnect buttons and the
-// start-up sequence.
+// The borderless window's own caption: the title-strip buttons, dragging and
+// double-clicking the title strip, the close request, the Connect/Disconnect
+// buttons and the start-up sequence.
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -14,6 +14,29 @@
 
 namespace aec {
 
+namespace {
+
+// The title strip: the band across the top of the window that holds the
+// strip picture and the title. Its three buttons take their own presses.
+bool InTitleStrip(const QWidget& window, QPoint at) {
+  const auto* strip =
+      window.findChild<QWidget*>(QStringLiteral("Image2"), Qt::FindDirectChildrenOnly);
+  return strip != nullptr && window.rect().contains(at) && at.y() >= strip->y() &&
+         at.y() < strip->y() + strip->height();
+}
+
+void ToggleMaximised(QWidget& window) {
+  // Qt keeps a maximised window inside the screen's available area, so a
+  // taskbar on any edge stays visible.
+  if (window.isMaximized()) {
+    window.showNormal();
+  } else {
+    window.showMaximized();
+  }
+}
+
+}  // namespace
+
 void TForm1::ConnectFrameButtons() {
   auto onClick = [this](const char* name, auto handler) {
     if (auto* button = Child<PictureButton>(name)) {
@@ -21,15 +44,7 @@ void TForm1::ConnectFrameButtons() {
     }
   };
   onClick("RzBmpButton2", [this] { showMinimized(); });
-  onClick("RzBmpButton1", [this] {
-    // Qt keeps a maximised window inside the screen's available area, so a
-    // taskbar on any edge stays visible.
-    if (isMaximized()) {
-      showNormal();
-    } else {
-      showMaximized();
-    }
-  });
+  onClick("RzBmpButton1", [this] { ToggleMaximised(*this); });
   onClick("RzBmpButton3", [this] { close(); });
   onClick("LinkBtn", [this] {
     if (TForm3* link = link_->Attached()) link->LinkBtnClick(true);
@@ -71,9 +86,20 @@ void TForm1::StartUp() {
   WindowReady = true;
 }
 
+void TForm1::SetStatusDialog(TForm2* dialog) {
+  statusDialog_ = dialog;
+  // A dialog of this window is a secondary window: Qt ends the program when
+  // the last primary window closes, whether the dialog shows or not.
+  if (dialog && dialog->parentWidget() != this) dialog->setParent(this, dialog->windowFlags());
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
-  // Says goodbye when connected; never refuses.
+  // Never refuses. The link stops, says goodbye when connected and lets the
+  // port go; the status dialog goes with the window, and with no window left
+  // the program ends.
   if (TForm3* link = link_->Attached()) link->FormCloseQuery();
+  Timer1->stop();
+  if (statusDialog_) statusDialog_->hide();
   event->accept();
 }
 
@@ -83,13 +109,26 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
-  // Presses that reach the window itself (the title strip) move it.
-  if (event->button() == Qt::LeftButton && windowHandle() != nullptr) {
+  // Only the title strip moves the window. A press elsewhere that no control
+  // took (a label, a frame, a picture) is left alone: a system move there
+  // would also swallow the release a picture's click needs.
+  if (event->button() == Qt::LeftButton && windowHandle() != nullptr &&
+      InTitleStrip(*this, event->position().toPoint())) {
     windowHandle()->startSystemMove();
     event->accept();
     return;
   }
   QWidget::mousePressEvent(event);
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+  // As on a system caption: a double-click on the title strip maximises or restores.
+  if (event->button() == Qt::LeftButton && InTitleStrip(*this, event->position().toPoint())) {
+    ToggleMaximised(*this);
+    event->accept();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(event);
 }
 
 }  // namespace aec

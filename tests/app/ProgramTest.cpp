@@ -1,15 +1,19 @@
 // The whole program as its entry builds it, against the simulated processor
 // on a pty: start-up finds the device, downloads it and shows its values.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
+#include "FakeSerialPort.h"
 #include "MainFrm.h"
 #include "NumberFormat.h"
 #include "PresetFiles.h"
@@ -66,6 +70,101 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
   window.close();
   EXPECT_TRUE(device.WaitFor([](const SimLog& log) { return log.goodbyeReceived; },
                              std::chrono::seconds(10)));
+}
+
+// Runs the application's event loop, closes `window` from inside it and
+// returns what the loop returned: 0 when closing ended it. Should the loop go
+// on instead, a chain of posted calls, each posting the next and so running
+// on a later pass of the loop than the one before, ends it with 1 once the
+// loop has plainly outlived the close; no clock is involved.
+int CloseInsideTheEventLoop(QWidget& window) {
+  constexpr int PassesThatProveTheLoopGoesOn = 200;
+  QObject context;  // its posted calls go with it
+  int passes = 0;
+  std::function<void()> nextPass = [&] {
+    if (++passes == PassesThatProveTheLoopGoesOn) {
+      QCoreApplication::exit(1);
+      return;
+    }
+    QMetaObject::invokeMethod(&context, nextPass, Qt::QueuedConnection);
+  };
+  QMetaObject::invokeMethod(
+      &context,
+      [&] {
+        window.close();
+        nextPass();
+      },
+      Qt::QueuedConnection);
+  return QApplication::exec();
+}
+
+// The status dialog is the window's own: closing the window ends the
+// program whatever the link is doing, dialog on show or not.
+TEST(Program, ClosingTheWindowEndsTheProgramWhateverTheLinkIsDoing) {
+  const struct {
+    const char* status;
+    std::function<void(TForm3&, TForm3TestPeer&, FakeSerialPort&)> bringAbout;
+    bool dialogShows;
+  } states[] = {
+      {"设备搜索...", [](TForm3&, TForm3TestPeer&, FakeSerialPort&) {}, true},
+      {"连接中...",
+       [](TForm3& link, TForm3TestPeer&, FakeSerialPort& port) {
+         ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
+         link.ConnectionEvent(EventDeviceFound);
+       },
+       true},
+      {"加载中...",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
+         peer.LinkState() = LinkConnected;
+         link.ConnectionEvent(EventModeSwitched);
+       },
+       true},
+      {"下载数据...",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
+         peer.LinkState() = LinkConnected;
+         link.ConnectionEvent(EventUpload);
+       },
+       true},
+      {"保存中...",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
+         peer.LinkState() = LinkConnected;
+         link.ConnectionEvent(EventConnected);  // connected: the dialog goes
+         link.StartModeSave(0, "KTV");
+       },
+       false},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.status);
+    // As the program entry builds them.
+    TForm1 window;
+    window.SetMessageAnswerer([](const QString&, const QString&) {});
+    window.RefreshBarPauseMs = 0;
+    FakeSerialPort port;
+    TForm3 link(port, window, [] { return QStringList{QStringLiteral("COM3")}; });
+    TForm2 dialog;
+    window.AttachLink(&link);
+    window.SetStatusDialog(&dialog);
+    QTemporaryDir programDir;
+    window.SetProgramDirectory(programDir.path());
+    window.show();
+    window.StartUp();
+    TForm3TestPeer peer(link);
+    state.bringAbout(link, peer, port);
+    ASSERT_EQ(link.LinkStatusText(), QString::fromUtf8(state.status));
+    ASSERT_EQ(dialog.isVisible(), state.dialogShows);
+    // A secondary window of the main one: it never keeps the program alone.
+    if (state.dialogShows) {
+      ASSERT_NE(dialog.windowHandle(), nullptr);
+      EXPECT_EQ(dialog.windowHandle()->transientParent(), window.windowHandle());
+    }
+
+    EXPECT_EQ(CloseInsideTheEventLoop(window), 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
+  }
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,

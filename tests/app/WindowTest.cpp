@@ -1,7 +1,9 @@
 // Page switching, the pictures' looks and what the link object asks of the
 // window.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 
@@ -122,6 +124,55 @@ TEST_F(LinkedWindowTest, RefreshAllPagesShowsStoredValuesWithoutSending) {
 
 namespace aec::test {
 namespace {
+
+// A left press that no control takes reaches the window; only one on the
+// title strip moves it (the window takes the press). Elsewhere it is left
+// alone, so a picture's click is not swallowed by a system move.
+TEST_F(LinkedWindowTest, OnlyTheTitleStripMovesTheWindow) {
+  window.show();
+  window.ShowPage(0);
+  const struct {
+    QWidget* target;
+    bool moves;
+  } cases[] = {
+      {Find("Label77"), true},      {Find("Image2"), true},
+      {Find("RzGroupBox1"), false}, {Find("AdvTabSheet1_mus"), false},
+      {Find("MusPEQBtn1"), false},  {Find("EQCotrolGrop"), false},
+      {Find("COMEQlabel"), false},  {Find("RzGroupBox3"), false},
+      {&window.Graph(), false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.target, nullptr);
+    const QPointF centre = QRectF(c.target->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, c.target->mapToGlobal(centre),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c.target, &press);
+    EXPECT_EQ(press.isAccepted(), c.moves) << c.target->objectName().toStdString();
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, c.target->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c.target, &release);
+  }
+}
+
+// As on a system caption, a double-click on the title strip maximises the
+// window and the next one restores it; elsewhere it does neither.
+TEST_F(LinkedWindowTest, DoubleClickOnTheTitleStripMaximisesAndRestores) {
+  window.show();
+  const QRect normal = window.geometry();
+  auto doubleClick = [](QWidget* target) {
+    const QPointF at(20, 10);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &click);
+  };
+  doubleClick(Find("RzGroupBox1"));
+  EXPECT_FALSE(window.isMaximized());
+  doubleClick(Find("Label77"));
+  EXPECT_TRUE(window.isMaximized());
+  doubleClick(Find("Image2"));
+  EXPECT_FALSE(window.isMaximized());
+  EXPECT_EQ(window.geometry(), normal);
+}
 
 TEST_F(LinkedWindowTest, MaximiseThenRestoreReturnsToTheSameGeometry) {
   window.show();
