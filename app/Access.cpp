@@ -135,9 +135,14 @@ void UserAccess::ChangePassword(const PasswordSet& set) {
   const QString confirm = set.confirm->text();
   if (fresh.size() != set.length || confirm.size() != set.length) return;
   if (fresh != current && fresh == confirm) {
+    // The device keeps its password until it has the frame, so the host takes
+    // the new one only once the frame went out. Otherwise both keep the old
+    // one, the operator is told, and the fields stay for another try.
+    if (!link->SendTextCommand(set.address, fresh.toStdString())) {
+      if (showMessage_) showMessage_(QStringLiteral("密码修改失败!"));
+      return;
+    }
     stored = fresh.toStdString();
-    // A failed write has been reported; the fields stay for another try.
-    if (!link->SendTextCommand(set.address, stored)) return;
   } else if (fresh != confirm) {
     if (showMessage_) showMessage_(QStringLiteral("密码不一致!"));
   }

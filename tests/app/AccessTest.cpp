@@ -171,6 +171,56 @@ TEST_F(AccessTest, AChangeStepsOnOneKeyLaterAndSendsTheNewPassword) {
   }
 }
 
+// The host takes a new password only once its frame went out: a failed
+// write keeps the old one on both sides, says so, and leaves the fields for
+// another try, which then goes through.
+TEST_F(AccessTest, AFailedWriteKeepsTheOldPasswordAndSaysSo) {
+  const struct {
+    const char* old;
+    const char* fresh;
+    const char* confirm;
+    std::string ParamStore::*stored;
+    const char* was;
+    const char* becomes;
+    Bytes sent;
+  } sets[] = {
+      {"PassPanelLabel1", "NewPassLabel1", "NewPassLabel2", &ParamStore::KeyLockPassword, "2468",
+       "1357", PasswordFrame(0x0905, {1, 3, 5, 7})},
+      {"SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2", &ParamStore::SystemPassword,
+       "090807", "123450", PasswordFrame(0x0904, {1, 2, 3, 4, 5, 0})},
+  };
+  for (const auto& s : sets) {
+    SCOPED_TRACE(s.old);
+    Connected();
+    link.Params().*s.stored = s.was;
+    messages.clear();
+    port.FailWrites(QStringLiteral("Input/output error"));
+
+    Type(s.old, s.was);
+    Press(s.old, Qt::Key_Return);
+    Type(s.fresh, s.becomes);
+    Press(s.fresh, Qt::Key_Return);
+    Type(s.confirm, s.becomes);
+    Press(s.confirm, Qt::Key_Return);
+
+    EXPECT_TRUE(port.Frames().empty());
+    EXPECT_EQ(link.Params().*s.stored, s.was);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().title, "提示");
+    EXPECT_EQ(messages.back().text, "密码修改失败!");
+    EXPECT_EQ(Text(s.confirm), s.becomes);  // kept for another try
+
+    port.AcceptWrites();
+    messages.clear();
+    Press(s.confirm, Qt::Key_Return);
+    EXPECT_EQ(port.Frames(), std::vector<Bytes>{s.sent});
+    EXPECT_EQ(link.Params().*s.stored, s.becomes);
+    EXPECT_TRUE(messages.empty());
+    for (const char* field : {s.old, s.fresh, s.confirm}) EXPECT_EQ(Text(field), "") << field;
+    port.Close();
+  }
+}
+
 TEST_F(AccessTest, AMismatchOrTheSamePasswordStartsOverWithoutSending) {
   const struct {
     const char* fresh;
