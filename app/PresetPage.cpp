@@ -5,9 +5,13 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <array>
 
 #include "MainFrm.h"
 #include "PresetFiles.h"
@@ -23,12 +27,47 @@ bool WritableDirectory(const QString& path) {
   return info.isDir() && info.isWritable();
 }
 
+// Keys that keep working in the preset grid: Tab and Shift+Tab move on to
+// the next control, the rest move the current row.
+constexpr std::array<int, 10> GridNavigationKeys{
+    Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Left,
+    Qt::Key_Right, Qt::Key_Home,    Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+
+// The grid lists names; they are not edited there, and a typed letter must
+// not jump to a row either. Every other key press is dropped.
+class GridKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return std::ranges::find(GridNavigationKeys, key) == GridNavigationKeys.end();
+  }
+};
+
+// The first row listing `name` (as the list shows it, cut at its first ".")
+// becomes the current one; nothing when it is not listed.
+void SelectListedName(QTableWidget& grid, const QString& name) {
+  const QString listed = TextBeforeDot(name);
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    const QTableWidgetItem* item = grid.item(row, 1);
+    if (item && item->text() == listed) {
+      grid.setCurrentCell(row, 1);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void TForm1::PreparePresetDirectory() {
-  // A portable copy keeps its presets beside the program; an installed one
-  // cannot write there and keeps them in the user's data directory.
-  if (EnsurePresetDirectory(programDirectory_) &&
+  // A portable copy (an unpacked or built tree) keeps its presets beside the
+  // program when it can; an installed one never writes beside itself, even
+  // when it could (run as root), and keeps them in the user's data directory.
+  if (!IsUnderPrefix(programDirectory_, SystemPrefixes) &&
+      EnsurePresetDirectory(programDirectory_) &&
       WritableDirectory(PresetDirectoryPath(programDirectory_))) {
     presetBase_ = programDirectory_;
   } else {
@@ -70,11 +109,18 @@ void TForm1::ValueListEditor1Click(int row) {
 }
 
 void TForm1::RzBmpButton120Click() {
-  const auto* edit = Child<QLineEdit>("FileEdit");
+  auto* edit = Child<QLineEdit>("FileEdit");
   const QString name = edit ? edit->text() : QString();
   if (name.isEmpty()) return;
-  // Asked of the list and of the file system: a case-blind file system would
-  // otherwise replace another file without a question.
+  // Before any device (or file) has been shown the window holds start-up
+  // values only: a file of them would look like a backup and be none.
+  if (!HoldsDeviceValues) {
+    ShowMessage(QStringLiteral("设备未连接!"));
+    return;
+  }
+  // Asked of the list and of the file system: a file made since the list was
+  // read, or a case-blind file system, would otherwise be replaced without a
+  // question.
   if (FileNameTable.contains(name) || PresetFileExists(presetBase_, name)) {
     if (!Ask(QStringLiteral("*系统提示*"), QStringLiteral("文件已存在,覆盖它吗?"),
              QuestionButtons::OkCancel)) {
@@ -88,22 +134,38 @@ void TForm1::RzBmpButton120Click() {
     ShowPlainMessage(text);
   }
   RefreshPresetList();
+  // The list points at what was saved and the box keeps its name, so a
+  // second save goes to the same file, not to whichever row came first.
+  if (auto* grid = Child<QTableWidget>("ValueListEditor1")) SelectListedName(*grid, name);
+  if (edit) edit->setText(name);
 }
 
 void TForm1::RzBmpButton119Click() {
+  // A file loaded while not connected could only reach the tables, where the
+  // next download discards it: nothing is taken in then.
+  if (RefusedWhileNotConnected()) return;
   const auto* edit = Child<QLineEdit>("FileEdit");
   const QString name = edit ? edit->text() : QString();
   if (!Ask(QStringLiteral("Confirm"), QStringLiteral("加载模式：") + name + QStringLiteral(" ?"),
            QuestionButtons::YesNo)) {
     return;
   }
+  if (RefusedWhileNotConnected()) return;  // the link went while the question was open
   const PresetReadResult read = LoadPreset(presetBase_, name, Params());
   if (!read.ok()) {
     ShowPlainMessage(QString::fromUtf8(PresetErrorText(read.error)));
     return;
   }
-  // Uploads channels 0 to 8 when connected; otherwise only the block changed.
-  if (TForm3* link = link_->Attached()) link->ConnectionEvent(EventUpload);
+  HoldsDeviceValues = true;
+  // Uploads channels 0 to 8; the pages show them when the upload ends.
+  link_->Attached()->ConnectionEvent(EventUpload);
+}
+
+bool TForm1::RefusedWhileNotConnected() {
+  const TForm3* link = link_->Attached();
+  if (link && link->IsConnected()) return false;
+  ShowMessage(QStringLiteral("设备未连接!"));
+  return true;
 }
 
 void TForm1::ShowPlainMessage(const QString& text) {
@@ -126,8 +188,13 @@ void TForm1::ConnectModesAndPresets() {
   if (auto* grid = Child<QTableWidget>("ValueListEditor1")) {
     connect(grid, &QTableWidget::cellClicked, this,
             [this](int row, int) { ValueListEditor1Click(row); });
-    // Names are not edited in the grid: every key typed there is dropped.
-    grid->installEventFilter(this);
+    // The name box follows the current row however it moved (keys too).
+    connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int row) {
+      const QTableWidgetItem* item = row >= 0 ? grid->item(row, 1) : nullptr;
+      auto* edit = Child<QLineEdit>("FileEdit");
+      if (item && edit) edit->setText(TextBeforeDot(item->text()));
+    });
+    grid->installEventFilter(new GridKeyFilter(grid));
   }
 }
 

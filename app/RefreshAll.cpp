@@ -131,6 +131,7 @@ int TForm1::SelectedBandAddress() const {
 
 void TForm1::RefreshAllPages() {
   RefreshAllControls(AllChannels);
+  HoldsDeviceValues = true;  // the link refreshes every page after a download, reload or upload
 }
 
 void TForm1::RebindEqPass(int channel) {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QValidator>
 
 #include "LevelRow.h"
 #include "MainFrm.h"
@@ -27,6 +28,17 @@ QLineEdit* MakeLineEdit(QWidget* parent, const char* name, int maxLength, bool m
   edit->setEnabled(enabled);
   return edit;
 }
+
+// Lets into the mode name box only what the device can store, however it
+// arrives (typed, pasted, dropped or from an input method): a character the
+// name frame cannot carry is refused as it is entered.
+class ModeNameValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return IsStorableModeName(input) ? Acceptable : Invalid;
+  }
+};
 
 struct PasswordRow {
   const char* caption;
@@ -78,7 +90,12 @@ void TForm1::BuildSystemPage(QWidget* page) {
       AddrCurrentMode);
   make_.Label(modes, QStringLiteral("模式名称："), QRect(10, 86, 90, 22),
               Qt::AlignRight | Qt::AlignVCenter);
-  MakeLineEdit(modes, "PresetModeEdit", 20, false, QRect(104, 86, 220, 22));
+  QLineEdit* modeName = MakeLineEdit(modes, "PresetModeEdit", 20, false, QRect(104, 86, 220, 22));
+  modeName->setValidator(new ModeNameValidator(modeName));
+  // Chinese and other characters outside ASCII cannot be stored in a mode
+  // name, so no input method is offered here.
+  modeName->setAttribute(Qt::WA_InputMethodEnabled, false);
+  modeName->setToolTip(QStringLiteral("模式名称只能包含英文字母、数字、空格和符号,最多20个"));
   make_.Command(modes, QStringLiteral("RzBmpButton121"), QStringLiteral("调用设备模式"),
                 QRect(104, 126, 104, 28));
   make_
@@ -107,6 +124,8 @@ void TForm1::BuildSystemPage(QWidget* page) {
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Tab leaves the grid for the next control instead of walking its cells.
+  grid->setTabKeyNavigation(false);
   grid->setGeometry(12, 24, 600, 236);
   make_.Label(files, QStringLiteral("备份文件名称："), QRect(12, 274, 100, 22),
               Qt::AlignRight | Qt::AlignVCenter);
