@@ -311,7 +311,8 @@ class Binding {
   std::array<QPointer<SpinButtons>, 3> commonSpins_{};
   std::array<QPointer<EditBox>, 3> commonEdits_{};
   QPointer<QLabel> commonLabel_;
-  int panelAddress_ = -1;  // what the panel shows; -1 before it first shows a band
+  int panelAddress_ = -1;         // what the panel shows; -1 before it first shows a band
+  QPointer<EditBox> framedEdit_;  // the box the band highlight framed last
   bool leavingEdit_ = false;
   // The pairs, in the order of their kinds: auto/manual, sing/dance,
   // microphone group, link.

@@ -67,6 +67,7 @@ void Binding::FindReferences(QWidget* root) {
   ActiveEdit = qobject_cast<EditBox*>(
       Main(MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 0, EqFieldFreq))));
   HighlightedEdit = nullptr;
+  framedEdit_ = nullptr;
 }
 
 void Binding::CheckControls(QWidget* root) {

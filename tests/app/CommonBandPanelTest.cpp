@@ -92,8 +92,8 @@ TEST_F(CommonBandPanelTest, AfterASceneSwitchThePanelEditsTheBandOfThePageOnShow
 TEST_F(CommonBandPanelTest, ThePumpDrawsOnlyTheChannelOfThePageOnShow) {
   window.ShowPage(MainPage);
   const float slot3Frequency = window.Graph().Slots().Slot(2).frequency;
-  // A change to the music EQ while the main page shows (as a preset or a
-  // refresh of another page may leave it).
+  // A change to another channel's band while the main page shows is not
+  // drawn into the main page's curve slots.
   window.Bindings().ApplyControlChange(Find("MusFreEdit3"), NoStep, false, 300);
   window.Timer1Timer();
   EXPECT_EQ(window.Graph().Slots().Slot(2).frequency, slot3Frequency);
