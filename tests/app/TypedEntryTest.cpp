@@ -189,9 +189,17 @@ TEST_F(TypedEntryTest, CommonPanelBoxesEditTheBandThePanelNames) {
   QTest::keyClick(freq, Qt::Key_Return);
   EXPECT_EQ(freq->text(), "1000.0");
   EXPECT_EQ(Find<QLineEdit>("MainFreEdit2")->text(), "1000.0");
-  Retype(gain, QStringLiteral("9dB9"));
+  // A digit typed after the unit makes no number.
+  Drain();
+  port.ClearWrites();
+  Click(gain);
+  QTest::keyClick(gain, Qt::Key_End);
+  QTest::keyClicks(gain, QStringLiteral("9"));
+  ASSERT_EQ(gain->text(), "9.0dB9");
   QTest::keyClick(gain, Qt::Key_Return);
+  Drain();
   EXPECT_EQ(gain->text(), "9.0dB");
+  EXPECT_TRUE(BandFramesTo(ChannelMain).empty());
 }
 
 TEST_F(TypedEntryTest, WheelStepsTheSelectedBoxOnlyWhileItIsOnShow) {
