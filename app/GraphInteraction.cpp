@@ -75,14 +75,20 @@ void TForm1::StepMarkerQ(int step) {
 }
 
 void TForm1::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at) {
+  // Only the left and right buttons hold a marker: a release of any other
+  // is not looked at, so its press must not stop the pump either.
+  if (button != Qt::LeftButton && button != Qt::RightButton) return;
+  const int tag = Tag(marker);
+  if (!marker || graph_->Marker(tag) != marker) return;
   marker->setCursor(Qt::CrossCursor);
   drag_.grabX = at.x();
   drag_.grabY = at.y();
   drag_.grabInImage = false;
   drag_.dragging = true;
-  const int tag = Tag(marker);
-  drag_.marker = tag >= 0 && tag < MarkerCount ? tag : NoMarker;
-  if (drag_.marker == NoMarker || !WindowReady) return;
+  drag_.marker = tag;
+  if (!WindowReady) return;
+  // Text typed into a box is settled before the marker takes over.
+  binding_->LeaveActiveEdit();
   drag_.qAdjust = false;
   const bool editable = EqEditable();
   const int channel = binding_->ShownChannel();
@@ -158,6 +164,12 @@ void TForm1::MarkerMouseRelease(Qt::MouseButton button) {
   if (IsBandMarker(drag_.marker) && EqEditable()) {
     SelectMarkerBandEdit(drag_.marker, EqFieldGain - EqFieldFreq);
   }
+  // The marker followed the pointer pixel by pixel; it rests where the value
+  // it sent is drawn (a high-pass pane draws its value one scale step lower).
+  const int channel = binding_->ShownChannel();
+  const int slot =
+      IsBandMarker(drag_.marker) ? drag_.marker : FilterReadoutSlot(drag_.marker, channel);
+  if (slot >= 0) RedrawEqGraph(slot, channel);
 }
 
 void TForm1::GraphImageMouseMove(QPoint at, Qt::MouseButtons buttons) {
@@ -235,8 +247,14 @@ void TForm1::FlushEqDrag() {
       binding.LastChangedValue != LastDrawnValue) {
     LastDrawnAddress = binding.LastChangedAddress;
     LastDrawnValue = binding.LastChangedValue;
+    // Only a change to the channel the graph shows is drawn; the shown
+    // microphone group's own row counts as the microphone channel.
+    int channel = LastDrawnAddress >> 8;
+    if (channel == ChannelMicB && Params().MicBSelected != 0) channel = ChannelMicA;
     const int code = EqSlotOfAddress(static_cast<ParamAddress>(LastDrawnAddress));
-    if ((code >> 8) != 255) RedrawEqGraph(code >> 8, LastDrawnAddress >> 8);
+    if ((code >> 8) != 255 && channel == binding_->ShownChannel()) {
+      RedrawEqGraph(code >> 8, channel);
+    }
   }
 }
 
@@ -255,18 +273,13 @@ void TForm1::ConnectGraphEvents() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  // Keys typed into the preset grid are dropped (names are not edited there).
-  if (type == QEvent::KeyPress && watched->objectName() == QLatin1String("ValueListEditor1")) {
-    return true;
-  }
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-      type != QEvent::MouseButtonRelease) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+                  type != QEvent::MouseButtonRelease)) {
     return QWidget::eventFilter(watched, event);
   }
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QPoint at = mouse->position().toPoint();
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget) return false;
 
   if (widget == graph_) {
     if (type == QEvent::MouseMove) GraphImageMouseMove(at, mouse->buttons());
@@ -277,6 +290,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonRelease) ReadoutMouseRelease();
     return false;
   }
+  // Only the graph's own markers are handles; any other widget watched here
+  // keeps its events.
+  if (graph_->Marker(Tag(widget)) != widget) return QWidget::eventFilter(watched, event);
 
   // A marker. While the right button steps the Q, a pointer that has left
   // the marker is over the graph image, which steps every 3 pixels.

@@ -414,6 +414,8 @@ int TForm1::CurrentPage() const {
 
 void TForm1::ShowPage(int page) {
   if (page < 0 || page >= PageCount) return;
+  // Typed text goes with the page it was typed on.
+  binding_->LeaveActiveEdit();
   if (PictureButton* tab = binding_->PageButtons[static_cast<std::size_t>(page)]) {
     binding_->PageSelector = binding_->RefreshControl(tab, RefreshKind::PageTab);
   } else {
@@ -436,6 +438,8 @@ void TForm1::ShowPage(int page) {
         }
       }
     }
+    // The panel edits the page's own selected band.
+    binding_->ShowSelectedBandInPanel();
   }
   if (auto* graph = Child<QWidget>("AdvPanel1")) graph->setVisible(!system);
   if (auto* band = Child<QWidget>("EQCotrolGrop")) band->setVisible(!system);

@@ -32,6 +32,10 @@ int ResetFrequencyIndex(int band, int bands) {
 void TForm1::RefreshAllControls(int target) {
   ParamStore& store = Params();
   Binding& binding = *binding_;
+  // The boxes are about to show the tables anew (after a download, or in
+  // another scene or microphone group): text typed and never committed is
+  // dropped rather than written where it was not meant to go.
+  binding.RevertActiveEdit();
   // Set for the whole refresh and cleared (not restored) at its end.
   link_->SetSuppress(1);
   {
@@ -101,13 +105,8 @@ void TForm1::RefreshAllControls(int target) {
       SysModeBoxChange();
     }
 
-    // Until the operator has changed a band, the panel shows the band
-    // selected on the page on show, so it holds the device's values and not
-    // the design texts after a download.
-    const int last = binding.LastChangedAddress;
-    const int lastField = EqSlotOfAddress(static_cast<ParamAddress>(last)) & 0xFF;
-    ShowCommonEqBand(lastField > EqFieldType && lastField <= EqFieldQAlt ? last
-                                                                         : SelectedBandAddress());
+    // The panel names the selected band of the page on show.
+    ShowCommonEqBand(SelectedBandAddress());
   }
   // The full redraw, then the page's selected band for its readout.
   RedrawEqGraph(FullRedrawBand, binding.ShownChannel());
@@ -120,13 +119,7 @@ void TForm1::RefreshAllControls(int target) {
 }
 
 int TForm1::SelectedBandAddress() const {
-  const int page = binding_->ShownPage();
-  if (page >= EqGroupCount) return 0;
-  const int channel = GroupChannel(page);
-  const int band = binding_->SelectedBand[static_cast<std::size_t>(page)];
-  if (band < 0 || band >= EqBandCount[static_cast<std::size_t>(channel)]) return 0;
-  // The band's Q slot in use, so the panel shows the Q its box shows.
-  return binding_->EffectiveAddress(MakeAddress(channel, EqFieldIndex(channel, band, EqFieldQ)));
+  return binding_->SelectedBandAddress();
 }
 
 void TForm1::RefreshAllPages() {
@@ -147,48 +140,7 @@ void TForm1::RebindEqPass(int channel) {
 }
 
 int TForm1::ShowCommonEqBand(int address) {
-  const auto a = static_cast<ParamAddress>(address);
-  const int code = EqSlotOfAddress(a);
-  const int band = code >> 8;
-  const int field = code & 0xFF;
-  if (field <= EqFieldType || field > EqFieldQAlt) return address;
-  const int base = address - field;
-  const auto fa = static_cast<ParamAddress>(base + EqFieldFreq);
-  const auto ga = static_cast<ParamAddress>(base + EqFieldGain);
-  const auto qa = static_cast<ParamAddress>(base + (field == EqFieldQAlt ? EqFieldQAlt : EqFieldQ));
-  Binding& binding = *binding_;
-  ScopedValue<bool> settingBars(binding.SettingBarPosition, true);
-
-  const struct {
-    const char* bar;
-    const char* spin;
-    ParamAddress address;
-  } rows[3] = {{"ComEQFreBar", "ComEQFreUpDownBtn", fa},
-               {"ComEQGainBar", "ComEQGainUpDownBtn", ga},
-               {"ComEQQvalueBar", "ComEQQvalueUpDownBtn", qa}};
-  const ParamImageTable& image = Params().ParamImage;
-  for (const auto& row : rows) {
-    if (auto* bar = Child<TrackBar>(row.bar)) SetTag(bar, row.address);
-    if (auto* spin = Child<QWidget>(row.spin)) SetTag(spin, row.address);
-  }
-  if (auto* label = Child<QLabel>("COMEQlabel")) {
-    label->setText(QStringLiteral("调节当前EQ段：%1").arg(band + 1));
-  }
-  const auto at = [&](ParamAddress p) { return image.Get(ChannelOf(p), IndexOf(p)); };
-  if (auto* edit = Child<QLineEdit>("ComEQQvalueEdit")) {
-    edit->setText(QString::fromLatin1(QScale.Text(at(qa))));
-  }
-  if (auto* edit = Child<QLineEdit>("ComEQGainEdit")) {
-    edit->setText(QString::fromStdString(FormatFixed(at(ga) / 5.0 - 24.0, 1)) +
-                  QStringLiteral("dB"));
-  }
-  if (auto* edit = Child<QLineEdit>("ComEQFreEdit")) {
-    edit->setText(QString::fromLatin1(FreqScale.Text(at(fa))));
-  }
-  for (const auto& row : rows) {
-    if (auto* bar = Child<TrackBar>(row.bar)) bar->setValue(at(row.address));
-  }
-  return address;
+  return binding_->ShowCommonEqBand(address);
 }
 
 void TForm1::ResetEq(int target) {
@@ -242,6 +194,8 @@ void TForm1::SetSceneControlsEnabled(bool enabled) {
   for (SlotMember member : {SlotMember::Display, SlotMember::Main}) {
     if (QWidget* button = binding_->Member(AddrSingDance, member)) button->setEnabled(enabled);
   }
+  // The panel locks and unlocks with the band it names.
+  binding_->ShowSelectedBandInPanel();
 }
 
 }  // namespace aec

@@ -16,6 +16,7 @@
 
 #include "ParamLink.h"
 #include "ParamTables.h"
+#include "RoleDisplay.h"
 
 class QKeyEvent;
 class QLabel;
@@ -27,6 +28,7 @@ namespace aec {
 class EditBox;
 class PictureBox;
 class PictureButton;
+class SpinButtons;
 class TrackBar;
 
 // Slots 0 to 80 of every channel.
@@ -203,17 +205,28 @@ class Binding {
 
   // --- Numeric entry (NumericEntry.cpp) ---------------------------------------
   // Applies the text of ActiveEdit, nudged by `step` (StepUp, StepDown or
-  // NoStep); an empty or non-numeric text gets SavedEditText back.
+  // NoStep); text that is no number (TypedValue.h) gets the box's value back.
+  // A common panel box applies to the band the panel names.
   void CommitNumericEdit(int step);
+  // The one way out of the active box: text typed into it since it last
+  // showed a value is committed now (or reverted when it is no number).
+  // Everything that takes the selection or the focus elsewhere calls it first.
+  void LeaveActiveEdit();
+  // Makes `box` (or none) the active box, leaving the one before.
+  void SelectEdit(EditBox* box);
+  // Typed text of the active box that was never committed gets the box's
+  // value back (a whole-page refresh is about to show every value anew).
+  void RevertActiveEdit();
   // Event handlers of the entry boxes (the bound EQ boxes and the common
   // panel's three boxes), the spin-button pairs and the window's wheel.
   void EditBoxClick(QWidget* box);
-  // True when the character is discarded before the box sees it.
-  bool EditKeyPress(QWidget* box, QKeyEvent* event);
+  // A typed character makes its box the active one (all of them reach it).
+  void EditKeyPress(QWidget* box, QKeyEvent* event);
   void EditKeyDown(QKeyEvent* event);
   void EditBoxExit();
   void SpinClick(QWidget* spin, int step);
-  // True when the wheel event was handled (once a box has been clicked).
+  // True when the wheel event was handled: once a box has been clicked, and
+  // only while the active box is on show and not locked.
   bool FormMouseWheel(int delta);
   // Installs the handlers above on the entry boxes and spin pairs under
   // `root`, and the wheel filter on `root` and every widget inside it.
@@ -222,6 +235,18 @@ class Binding {
   bool EditClicked = false;
   // Shows the "error" message of a box without a role; none when unset.
   std::function<void(const QString&)> ShowMessage;
+
+  // --- The common band panel (CommonBandPanel.cpp) ----------------------------
+  // Shows the band `address` belongs to in the panel and makes its bars,
+  // spin buttons and boxes edit it; the Q slot shown is the one of the field
+  // given. Any other address changes nothing. Gives `address`.
+  int ShowCommonEqBand(int address);
+  // The panel names the selected band of the page on show, with the Q slot
+  // its type uses; called after every change of a band's value.
+  void ShowSelectedBandInPanel();
+  // That band's Q slot in use; 0 on a page without bands.
+  int SelectedBandAddress() const;
+  bool IsCommonEdit(const QWidget* control) const;
 
   const ControlTable& Table() const { return table_; }
   // What is wrong with the registered controls: a bound control the table
@@ -257,6 +282,13 @@ class Binding {
   void CheckControls(QWidget* root);
   void StampPass();
   void SetBarPositionQuietly(TrackBar* bar, double value);
+  // The text an EQ box of `role` shows for `value`.
+  static QString BandFieldText(ControlRole role, double value);
+  // The bound box whose band a box edits: the box itself, or for a common
+  // panel box the band's box; null when there is none.
+  EditBox* EditedBandBox(EditBox* box) const;
+  // Shows the box's value again in place of its text.
+  void RevertEdit(EditBox* box);
   void MoveVolumeBar(TrackBar* bar, int position);
 
   ParamLink& link_;
@@ -274,7 +306,14 @@ class Binding {
   std::array<QPointer<PictureBox>, 3> typeOffImages_{};
   QPointer<TrackBar> micPanScrollBar_;
   QPointer<QStackedWidget> pages_;
+  // The common band panel, frequency, gain and Q in that order.
   std::array<QPointer<TrackBar>, 3> commonBars_{};  // ComEQFreBar, ComEQGainBar, ComEQQvalueBar
+  std::array<QPointer<SpinButtons>, 3> commonSpins_{};
+  std::array<QPointer<EditBox>, 3> commonEdits_{};
+  QPointer<QLabel> commonLabel_;
+  int panelAddress_ = -1;         // what the panel shows; -1 before it first shows a band
+  QPointer<EditBox> framedEdit_;  // the box the band highlight framed last
+  bool leavingEdit_ = false;
   // The pairs, in the order of their kinds: auto/manual, sing/dance,
   // microphone group, link.
   std::array<std::array<QPointer<PictureButton>, 2>, 4> pairs_{};

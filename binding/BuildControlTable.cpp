@@ -43,6 +43,13 @@ void Binding::FindReferences(QWidget* root) {
   pairs_[3] = {Child<PictureButton>(root, "LinkBtn"), Child<PictureButton>(root, "UnLinkBtn")};
   commonBars_ = {Child<TrackBar>(root, "ComEQFreBar"), Child<TrackBar>(root, "ComEQGainBar"),
                  Child<TrackBar>(root, "ComEQQvalueBar")};
+  commonSpins_ = {Child<SpinButtons>(root, "ComEQFreUpDownBtn"),
+                  Child<SpinButtons>(root, "ComEQGainUpDownBtn"),
+                  Child<SpinButtons>(root, "ComEQQvalueUpDownBtn")};
+  commonEdits_ = {Child<EditBox>(root, "ComEQFreEdit"), Child<EditBox>(root, "ComEQGainEdit"),
+                  Child<EditBox>(root, "ComEQQvalueEdit")};
+  commonLabel_ = Child<QLabel>(root, "COMEQlabel");
+  panelAddress_ = -1;
 
   // The rest comes from the table: the automatic / manual pair is the music
   // selector's Main and Display, the sing / dance pair its Display and Main.
@@ -60,6 +67,7 @@ void Binding::FindReferences(QWidget* root) {
   ActiveEdit = qobject_cast<EditBox*>(
       Main(MakeAddress(ChannelMusic, EqFieldIndex(ChannelMusic, 0, EqFieldFreq))));
   HighlightedEdit = nullptr;
+  framedEdit_ = nullptr;
 }
 
 void Binding::CheckControls(QWidget* root) {

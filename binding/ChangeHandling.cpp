@@ -46,6 +46,19 @@ bool GraphFollows(ControlRole role) {
 
 }  // namespace
 
+QString Binding::BandFieldText(ControlRole role, double value) {
+  switch (role) {
+    case ControlRole::Frequency:
+      return QString::fromLatin1(FreqScale.Text(Truncated(value)));
+    case ControlRole::Gain:
+      return QString::fromStdString(FormatFixed(value / 5.0 - 24.0, 1));
+    case ControlRole::Q:
+      return QString::fromLatin1(QScale.Text(Truncated(value)));
+    default:
+      return {};
+  }
+}
+
 void Binding::SetBarPositionQuietly(TrackBar* bar, double value) {
   ScopedValue<bool> quiet(SettingBarPosition, true);
   bar->setValue(Truncated(Nearest(value)));
@@ -79,13 +92,14 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
       break;
     case ControlRole::Frequency:
       if (!displayOnly) v = Clamp(Stepped(v, step), FreqIndexMax);
-      if (edit) edit->setText(QString::fromLatin1(FreqScale.Text(Truncated(v))));
+      if (edit) edit->setText(BandFieldText(role, v));
+      // Every caller has left the box before it (LeaveActiveEdit).
       ActiveEdit = qobject_cast<EditBox*>(Main(a));
       HighlightBand(control, PageOfAddress(a));
       break;
     case ControlRole::Gain:
       if (!displayOnly) v = Clamp(Stepped(v, step), GainIndexMax);
-      if (edit) edit->setText(QString::fromStdString(FormatFixed(v / 5.0 - 24.0, 1)));
+      if (edit) edit->setText(BandFieldText(role, v));
       HighlightBand(control, PageOfAddress(a));
       break;
     case ControlRole::Q: {
@@ -96,7 +110,7 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
       } else {
         v = store.ParamImage.Get(ChannelOf(a), IndexOf(a));
       }
-      if (edit) edit->setText(QString::fromLatin1(QScale.Text(Truncated(v))));
+      if (edit) edit->setText(BandFieldText(role, v));
       HighlightBand(control, PageOfAddress(a));
       break;
     }
@@ -143,14 +157,19 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
     LastChangedAddress = a;
     LastChangedValue = n;
   }
+  // The panel shows its band as it is now (the whole-page refresh shows it
+  // once at its end).
+  if (IsBandRole(role) && !DisplayRefreshing) ShowSelectedBandInPanel();
 }
 
 void Binding::ParamBarChange(QWidget* bar) {
   if (SettingBarPosition) return;
   auto* slider = qobject_cast<TrackBar*>(bar);
   if (!slider) return;
+  const int position = slider->value();
+  LeaveActiveEdit();
   if (auto* pane = qobject_cast<ValuePane*>(Display(static_cast<ParamAddress>(Tag(slider))))) {
-    ApplyControlChange(pane, NoStep, false, slider->value());
+    ApplyControlChange(pane, NoStep, false, position);
   }
   // Keys and the wheel no longer step an EQ box.
   ActiveEdit = nullptr;
@@ -161,8 +180,10 @@ void Binding::EqGainBarChange(QWidget* bar) {
   auto* slider = qobject_cast<TrackBar*>(bar);
   if (!slider) return;
   if (auto* edit = qobject_cast<EditBox*>(Main(static_cast<ParamAddress>(Tag(slider))))) {
-    ActiveEdit = edit;
-    ApplyControlChange(ActiveEdit, NoStep, false, slider->value());
+    // Taken first: leaving a box may show the panel's band anew, bars too.
+    const int position = slider->value();
+    SelectEdit(edit);
+    ApplyControlChange(ActiveEdit, NoStep, false, position);
   }
 }
 
@@ -180,6 +201,8 @@ void Binding::EqTypeChange(QWidget* box) {
     RefreshControl(picture, RefreshKind::TypePicture);
   }
   if (link_.SendSuppressed()) return;
+  // A Q typed for the old type goes to the old type's Q slot first.
+  LeaveActiveEdit();
   link_.WriteEqBand(typeSlot, type);
   const auto qSlot = static_cast<ParamAddress>(typeSlot + (type == 0 ? EqFieldQ : EqFieldQAlt));
   ActiveEdit = qobject_cast<EditBox*>(Main(qSlot));

@@ -1,42 +1,27 @@
 // Numeric entry: typed, arrow-key, spin-button and wheel changes of the EQ
-// edit boxes, all ending in CommitNumericEdit.
+// edit boxes, all ending in CommitNumericEdit. Typed text never stays on
+// screen unapplied: whatever takes the selection or the focus away from a box
+// first leaves it with LeaveActiveEdit, which commits the text or gives the
+// box its value back.
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
 #include <QWheelEvent>
-#include <charconv>
 #include <optional>
-#include <string>
 
 #include "Binding.h"
 #include "Scales.h"
+#include "ScopedValue.h"
 #include "Stamp.h"
+#include "TypedValue.h"
 #include "Widgets.h"
 
 namespace aec {
 
 namespace {
-
-// The text a box may hold: the characters of a number, nothing else.
-bool IsNumberChar(QChar ch) {
-  const char16_t c = ch.unicode();
-  return c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
-}
-
-// Reads a cleaned text as a number with "." as the decimal point whatever
-// the locale; a lone sign, a second point or sign, or a number beyond the
-// range of a double does not read.
-std::optional<double> ReadNumber(const std::string& text) {
-  double number = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, number);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return number;
-}
 
 // One object carries every numeric-entry event of the window: the entry
 // boxes' clicks, keys and focus losses, and the wheel on every widget.
@@ -59,6 +44,14 @@ class NumericEntryFilter : public QObject {
       wheel->accept();
       return true;
     }
+    if (event->type() == QEvent::MouseButtonPress) {
+      // A press anywhere else in the window (a button, a marker, another
+      // box) leaves the active box before that control acts.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && root_ && widget->window() == root_->window() && widget != binding_.ActiveEdit) {
+        binding_.LeaveActiveEdit();
+      }
+    }
     auto* box = qobject_cast<EditBox*>(watched);
     if (!box || !entryBoxes_.contains(box)) return false;
     switch (event->type()) {
@@ -72,7 +65,10 @@ class NumericEntryFilter : public QObject {
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         binding_.EditKeyDown(key);
-        return binding_.EditKeyPress(box, key);
+        // Every character reaches the box: what was typed is what the commit
+        // judges, and text that is no number gets the box's value back.
+        binding_.EditKeyPress(box, key);
+        return false;
       }
       case QEvent::FocusOut: {
         // Focus that leaves with the window (another program, a message
@@ -95,71 +91,105 @@ class NumericEntryFilter : public QObject {
 
 }  // namespace
 
+EditBox* Binding::EditedBandBox(EditBox* box) const {
+  if (!box) return nullptr;
+  // The common panel's boxes carry the slots of the band the panel names.
+  if (IsCommonEdit(box)) {
+    return panelAddress_ >= 0 ? qobject_cast<EditBox*>(Main(static_cast<ParamAddress>(Tag(box))))
+                              : nullptr;
+  }
+  auto* bound = qobject_cast<EditBox*>(Main(static_cast<ParamAddress>(Tag(box))));
+  return bound == box ? box : nullptr;
+}
+
+void Binding::RevertEdit(EditBox* box) {
+  if (IsCommonEdit(box) && panelAddress_ >= 0) {
+    ShowCommonEqBand(panelAddress_);
+  } else if (EditedBandBox(box) == box) {
+    const ParamAddress a = EffectiveAddress(static_cast<ParamAddress>(Tag(box)));
+    box->setText(BandFieldText(Role(box), link_.Params().ParamImage.Get(ChannelOf(a), IndexOf(a))));
+  } else {
+    box->setText(SavedEditText);
+  }
+  SavedEditText = box->text();
+}
+
 void Binding::CommitNumericEdit(int step) {
   EditBox* box = ActiveEdit;
   if (!box) return;
 
-  std::string cleaned;
-  for (const QChar ch : box->text()) {
-    if (IsNumberChar(ch)) cleaned.push_back(static_cast<char>(ch.unicode()));
-  }
-  if (cleaned.empty()) {
-    box->setText(SavedEditText);
-    return;
-  }
-  const std::optional<double> number = ReadNumber(cleaned);
+  const int kind = HasRole(box) ? static_cast<int>(Role(box)) : 0;
+  const std::optional<double> number = ReadTypedValue(kind, box->text().toStdString());
   if (!number) {
-    box->setText(SavedEditText);
+    RevertEdit(box);
     return;
   }
   if (!HasRole(box)) {
     if (ShowMessage) ShowMessage(QStringLiteral("error"));
-    box->setText(SavedEditText);
+    RevertEdit(box);
+    return;
+  }
+  EditBox* target = EditedBandBox(box);
+  if (!target) {
+    RevertEdit(box);
     return;
   }
 
-  const double index = ValueToIndex(static_cast<int>(Role(box)), *number);
-  ApplyControlChange(box, step, false, index);
+  ApplyControlChange(target, step, false, ValueToIndex(kind, *number));
+  // A frequency names its band's own box; the box being edited stays active.
+  ActiveEdit = box;
+  // A panel box shows its band anew with the panel; should the panel have
+  // moved to another band meanwhile, it shows the band it edits again.
+  if (box->isModified()) RevertEdit(box);
   SavedEditText = box->text();
 }
 
-void Binding::EditBoxClick(QWidget* box) {
-  auto* edit = qobject_cast<EditBox*>(Main(static_cast<ParamAddress>(Tag(box))));
-  // The common panel's boxes carry no address: a click there does nothing.
-  if (!edit) return;
+void Binding::LeaveActiveEdit() {
+  EditBox* box = ActiveEdit;
+  // Only text the operator changed since the box last showed a value.
+  if (!box || leavingEdit_ || !box->isModified()) return;
+  ScopedValue<bool> leaving(leavingEdit_, true);
+  CommitNumericEdit(NoStep);
+}
+
+void Binding::RevertActiveEdit() {
+  if (ActiveEdit && ActiveEdit->isModified()) RevertEdit(ActiveEdit);
+}
+
+void Binding::SelectEdit(EditBox* box) {
+  if (box == ActiveEdit) return;
+  LeaveActiveEdit();
+  ActiveEdit = box;
+  // What a box without a band of its own gets back.
+  if (box && !box->isModified()) SavedEditText = box->text();
+}
+
+void Binding::EditBoxClick(QWidget* clicked) {
+  auto* box = qobject_cast<EditBox*>(clicked);
+  if (!box) return;
+  // Typed text is committed before anything else, also when the box clicked
+  // is the one that holds it.
+  LeaveActiveEdit();
+  if (!EditedBandBox(box)) return;  // the panel before it names a band
   EditClicked = true;
-  ActiveEdit = edit;
-  edit->setFocus(Qt::MouseFocusReason);
-  SavedEditText = edit->text();
+  ActiveEdit = box;
+  box->setFocus(Qt::MouseFocusReason);
+  SavedEditText = box->text();
   // Re-applied to highlight the band, let the graph follow and tidy the
   // text, but not sent: the device already has this value.
   ScopedSendSuppression unsent(link_);
   CommitNumericEdit(NoStep);
 }
 
-bool Binding::EditKeyPress(QWidget* box, QKeyEvent* event) {
+void Binding::EditKeyPress(QWidget* box, QKeyEvent* event) {
   auto* edit = qobject_cast<EditBox*>(box);
-  if (!edit || !event) return false;
+  if (!edit || !event) return;
   const int key = event->key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-  const bool backspace = key == Qt::Key_Backspace;
-  if (!enter && !backspace) {
-    // Keys that type no character (arrows, Home, Delete, Tab) are the box's
-    // own; only characters are checked here.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete) return false;
-    if (event->text().isEmpty()) return false;
-  }
-  ActiveEdit = edit;
-  if (enter) {
-    EditBoxExit();
-    return false;
-  }
-  if (backspace) return false;
-  // Selecting all and copying change no text, so they stay the box's own.
-  if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy)) return false;
-  // Anything else, control characters such as Ctrl+V included, is dropped.
-  const QString text = event->text();
-  return !(text.size() == 1 && IsNumberChar(text.front()));
+  // Keys that type nothing (arrows, Home, Tab) leave the active box as it is.
+  if (!enter && event->text().isEmpty()) return;
+  SelectEdit(edit);
+  if (enter) EditBoxExit();
 }
 
 void Binding::EditKeyDown(QKeyEvent* event) {
@@ -179,22 +209,18 @@ void Binding::EditKeyDown(QKeyEvent* event) {
 }
 
 void Binding::EditBoxExit() {
-  if (!ActiveEdit) return;
-  if (ActiveEdit->text().isEmpty()) {
-    ActiveEdit->setText(SavedEditText);
-  } else {
-    CommitNumericEdit(NoStep);
-  }
+  LeaveActiveEdit();
 }
 
 void Binding::SpinClick(QWidget* spin, int step) {
   if (step != StepUp && step != StepDown) return;
   QWidget* target = Main(static_cast<ParamAddress>(Tag(spin)));
   if (auto* edit = qobject_cast<EditBox*>(target)) {
-    ActiveEdit = edit;
+    SelectEdit(edit);
     edit->setFocus(Qt::OtherFocusReason);
     CommitNumericEdit(step);
   } else if (auto* bar = qobject_cast<TrackBar*>(target)) {
+    LeaveActiveEdit();
     // The bar keeps the position in its range; its own change handler
     // applies and sends the new value.
     bar->setValue(bar->value() + (step == StepUp ? 1 : -1));
@@ -202,7 +228,13 @@ void Binding::SpinClick(QWidget* spin, int step) {
 }
 
 bool Binding::FormMouseWheel(int delta) {
-  if (!EditClicked) return false;
+  // Only a box on show that the operator may change is stepped; a box on a
+  // hidden page, a locked one (or none) leaves the wheel to the widget under
+  // the pointer.
+  if (!EditClicked || !ActiveEdit || !ActiveEdit->isEnabled() ||
+      !ActiveEdit->isVisibleTo(ActiveEdit->window())) {
+    return false;
+  }
   if (delta > 0) {
     CommitNumericEdit(StepUp);
   } else if (delta < 0) {
@@ -221,7 +253,8 @@ void Binding::ConnectNumericEntry(QWidget* root) {
     if (!box || seen.contains(box)) return;
     seen.insert(box);
     filter->AddEntryBox(box);
-    // Characters reach the box only as key presses, where they are checked.
+    // Characters reach the box only as key presses, which make it the
+    // active box before they change its text.
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     box->installEventFilter(filter);
   };

@@ -161,15 +161,14 @@ int Binding::HighlightBand(QWidget* control, int group) {
       label->setPalette(colors);
       label->setAutoFillBackground(i == band);
     }
+    // The box framed last goes back to grey: a common panel box names the
+    // band box it edits only until the panel moves to another band.
+    if (framedEdit_) framedEdit_->SetFrameColor(EditFrameGrey);
+    framedEdit_ = nullptr;
     if (ActiveEdit) {
       if (auto* box = qobject_cast<EditBox*>(Main(static_cast<ParamAddress>(Tag(ActiveEdit))))) {
         box->SetFrameColor(QColor::fromRgb(EditHighlightRgb));
-      }
-    }
-    if (HighlightedEdit) {
-      if (auto* box =
-              qobject_cast<EditBox*>(Main(static_cast<ParamAddress>(Tag(HighlightedEdit))))) {
-        box->SetFrameColor(EditFrameGrey);
+        framedEdit_ = box;
       }
     }
     HighlightedEdit = ActiveEdit;

@@ -11,6 +11,7 @@
 #include "Frames.h"
 #include "LinkedWindow.h"
 #include "ScaleTables.h"
+#include "Scales.h"
 #include "Stamp.h"
 #include "Widgets.h"
 
@@ -269,6 +270,99 @@ TEST_F(GraphDragTest, ADragToTheIndexAnotherBandLastSentStillSendsIt) {
   MoveBy(second, static_cast<int>(target) - (second->x() + second->width() / 2), 0);
   Release(second);
   EXPECT_EQ(Image(MainBand1Freq + 5), reached);
+}
+
+TEST_F(GraphDragTest, OnlyTheGraphsMarkersAreDragged) {
+  OnPage(3);
+  // Another widget the window watches, with the Tag EP1 carries.
+  auto* stranger = new QLabel(QStringLiteral("x"), &window);
+  stranger->setGeometry(10, 300, 40, 20);
+  stranger->installEventFilter(&window);
+  const QPoint before = stranger->pos();
+  const std::int32_t band1 = Image(MainBand1Freq);
+  Press(stranger);
+  EXPECT_FALSE(window.Drag().dragging);
+  MoveBy(stranger, 40, -40);
+  Release(stranger);
+  TickAndAck();
+  EXPECT_EQ(stranger->pos(), before);
+  EXPECT_EQ(Image(MainBand1Freq), band1);
+  EXPECT_EQ(FramesTo(ChannelMain), 0);
+}
+
+TEST_F(GraphDragTest, OnlyTheLeftAndRightButtonsHoldAMarker) {
+  OnPage(3);
+  QWidget* marker = Marker(0);
+  const QPoint before = marker->pos();
+  Press(marker, Qt::MiddleButton);
+  EXPECT_FALSE(window.Drag().dragging);
+  MoveBy(marker, 40, -40);
+  Release(marker);
+  TickAndAck();
+  EXPECT_EQ(marker->pos(), before);
+  EXPECT_EQ(FramesTo(ChannelMain), 0);
+  // The pump goes on following changes made anywhere.
+  qobject_cast<QSlider*>(window.Bindings().Extra(MainBand1Gain, 0))->setValue(150);
+  window.Timer1Timer();
+  EXPECT_EQ(window.Graph().Slots().Slot(0).gain, 6.0f);
+}
+
+// How the graph draws the value of a slot's frequency control.
+enum class Drawn { Band, HighPass, EchoLowPass };
+
+struct RestCase {
+  const char* what;
+  int page;
+  int marker;
+  int dx;
+  int dy;
+  int freqAddress;
+  Drawn drawn;
+};
+
+TEST_F(GraphDragTest, AReleasedMarkerRestsWhereItsValueIsDrawn) {
+  const RestCase cases[] = {
+      {"microphone HPF", 1, HighPassMarker, 120, 0, 0x0100, Drawn::HighPass},
+      {"microphone HPF far left, off", 1, HighPassMarker, -5000, 0, 0x0100, Drawn::HighPass},
+      {"main HPF", 3, HighPassMarker, 95, 0, 0x0510, Drawn::HighPass},
+      {"echo HPF", 2, HighPassMarker, 150, 0, 0x0304, Drawn::HighPass},
+      {"echo LPF", 2, LowPassMarker, 151, 0, 0x0305, Drawn::EchoLowPass},
+      {"main band 2", 3, 1, 37, -23, MainBand1Freq + EqFieldCount, Drawn::Band},
+  };
+  for (const RestCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnPage(c.page);
+    QWidget* marker = Marker(c.marker);
+    Press(marker);
+    MoveBy(marker, c.dx, c.dy);
+    TickAndAck();
+    Release(marker);
+    TickAndAck();
+
+    const std::int32_t v = Image(c.freqAddress);
+    CurveSlot sent;
+    switch (c.drawn) {
+      case Drawn::Band:
+        sent.frequency = static_cast<float>(FreqScale.Value(v));
+        sent.gain = static_cast<float>(GainDb(Image(c.freqAddress + 1)));
+        break;
+      case Drawn::HighPass: {
+        const auto index = FilterFreqIndex(v);
+        sent.frequency = index ? static_cast<float>(FreqScale.Value(*index)) : 19.0f;
+        break;
+      }
+      case Drawn::EchoLowPass: {
+        const auto index = LowPassFreqIndex(v);
+        sent.frequency = static_cast<float>(FreqScale.Value(index ? *index : 361));
+        break;
+      }
+    }
+    const GraphPoint rest = MarkerTopLeft(sent, marker->height(), window.Graph().Axis());
+    EXPECT_EQ(marker->x(), rest.x) << "value " << v;
+    if (c.drawn == Drawn::Band) {
+      EXPECT_EQ(marker->y(), rest.y);
+    }
+  }
 }
 
 TEST_F(GraphDragTest, PumpRedrawsAfterAChangeMadeAnywhere) {

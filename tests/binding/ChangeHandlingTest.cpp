@@ -211,7 +211,9 @@ TEST_F(BindingTest, GainBarDrivesItsBandGainBox) {
   EXPECT_EQ(link.writes, expected);
   EXPECT_EQ(binding.ActiveEdit, Find("MusGainEdit1"));
   EXPECT_EQ(other->value(), otherBefore);
-  EXPECT_EQ(common->value(), commonBefore);
+  // The common panel shows the band selected on the page, band 1 here.
+  EXPECT_NE(commonBefore, 100);
+  EXPECT_EQ(common->value(), 100);
 }
 
 TEST_F(BindingTest, ParameterBarShowsItsPaneAndLeavesTheEqBoxes) {

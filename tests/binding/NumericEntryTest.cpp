@@ -141,25 +141,26 @@ TEST_F(NumericEntryTest, TypedTextIsAppliedOrTheSavedTextComesBack) {
   }
 }
 
-TEST_F(NumericEntryTest, OnlyNumberCharactersReachTheBox) {
+TEST_F(NumericEntryTest, WhatIsTypedIsWhatIsJudged) {
+  // Letters are not dropped on the way in: "1e5" would otherwise arrive as
+  // "15" and be taken for a number the operator never typed.
   auto* box = ClickAndRetype("MusGainEdit2", "abc1x.5-Z ");
-  EXPECT_EQ(box->text(), "1.5-");
-  // Editing keys are still the box's own.
-  QTest::keyClick(box, Qt::Key_Home);
-  // Some platforms report Delete with the DEL character as its text.
-  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
-  QApplication::sendEvent(box, &del);
-  EXPECT_EQ(box->text(), ".5-");
-  // Ctrl+V types a control character, which is dropped like any other.
-  QApplication::clipboard()->setText(QStringLiteral("9"));
-  ASSERT_EQ(QApplication::clipboard()->text(), "9");
-  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(box->text(), ".5-");
-  // Selecting everything changes no text, so the operator can type over it.
+  EXPECT_EQ(box->text(), "abc1x.5-Z ");
+  const QString shown = binding.SavedEditText;
+  link.ClearWrites();
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->text(), shown);
+  EXPECT_TRUE(link.writes.empty());
+
+  // Pasted text is judged the same way.
+  QApplication::clipboard()->setText(QStringLiteral("2,4"));
+  ASSERT_EQ(QApplication::clipboard()->text(), "2,4");
   QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(box->selectedText(), ".5-");
-  QTest::keyClicks(box, "-6");
-  EXPECT_EQ(box->text(), "-6");
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), "2,4");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->text(), "2.4");
+  EXPECT_EQ(link.writes, (std::vector<W>{{true, 0x000B, 132}}));
 }
 
 TEST_F(NumericEntryTest, FocusLeavingWithTheWindowKeepsTheTypedText) {
@@ -205,11 +206,15 @@ TEST_F(NumericEntryTest, ArrowKeysStepTheShownValueByOneIndex) {
 
 TEST_F(NumericEntryTest, ArrowKeysDoNothingOnceABarHasClearedTheActiveBox) {
   auto* box = ClickAndRetype("MusGainEdit1", "5");
+  link.ClearWrites();
   Find<TrackBar>("MicHPFreBar")->setValue(3);
   ASSERT_EQ(binding.ActiveEdit, nullptr);
+  // The bar took the selection: the typed text went out first.
+  EXPECT_EQ(box->text(), "5.0");
+  EXPECT_EQ(link.writes, (std::vector<W>{{true, 0x0006, 145}, {false, 0x0100, 3}}));
   link.ClearWrites();
   QTest::keyClick(box, Qt::Key_Up);
-  EXPECT_EQ(box->text(), "5");
+  EXPECT_EQ(box->text(), "5.0");
   EXPECT_TRUE(link.writes.empty());
 }
 
@@ -235,22 +240,36 @@ TEST_F(NumericEntryTest, ClickReappliesTheBoxValueWithoutSendingIt) {
   EXPECT_TRUE(link.suppressed);
 }
 
-TEST_F(NumericEntryTest, CommonPanelBoxesChangeNoParameter) {
+TEST_F(NumericEntryTest, CommonPanelBoxesEditTheBandThePanelShows) {
   auto* box = Find<EditBox>("ComEQGainEdit");
+  // Before the panel shows a band its boxes edit nothing.
   EditBox* const activeBefore = binding.ActiveEdit;
   QTest::mouseClick(box, Qt::LeftButton);
   EXPECT_FALSE(binding.EditClicked);
   EXPECT_EQ(binding.ActiveEdit, activeBefore);
   EXPECT_EQ(box->text(), "-24.0dB");
-
   const ParamStore before = link.store;
   Retype(box, "5");
   QTest::keyClick(box, Qt::Key_Return);
-  EXPECT_EQ(binding.ActiveEdit, box);
-  EXPECT_EQ(box->text(), "5");
+  EXPECT_EQ(box->text(), "-24.0dB");
   EXPECT_TRUE(link.writes.empty());
   EXPECT_TRUE(link.store.ParamImage == before.ParamImage);
   EXPECT_TRUE(link.store.ChannelBlock == before.ChannelBlock);
+
+  // Once it shows music band 2, they edit it and show it in their format.
+  link.store.ParamImage.Set(0, 11, 120);
+  binding.ShowCommonEqBand(0x000B);
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(binding.ActiveEdit, box);
+  EXPECT_EQ(box->text(), "0.0dB");
+  link.ClearWrites();
+  Retype(box, "5");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->text(), "5.0dB");
+  EXPECT_EQ(Find<QLineEdit>("MusGainEdit2")->text(), "5.0");
+  EXPECT_EQ(link.writes, (std::vector<W>{{true, 0x000B, 145}}));
+  EXPECT_EQ(link.suppressedAtWrite, std::vector<bool>{false});
+  EXPECT_EQ(binding.ActiveEdit, box);
 }
 
 TEST_F(NumericEntryTest, BoxWithoutRoleShowsErrorAndGetsTheSavedTextBack) {
@@ -396,9 +415,10 @@ TEST_F(NumericEntryTest, WheelStepsTheActiveBoxWhereverThePointerIs) {
   }
   EXPECT_EQ(link.writes.size(), 4u);  // the click's own and three steps
 
+  // With no box selected the wheel is the widget's under the pointer.
   binding.ActiveEdit = nullptr;
   link.ClearWrites();
-  EXPECT_TRUE(SendWheel(&window, 120));
+  EXPECT_FALSE(SendWheel(&window, 120));
   EXPECT_TRUE(link.writes.empty());
 }
 

@@ -190,6 +190,22 @@ TEST_F(BindingTest, BandHighlightColoursOnlyTheBandLabelAndFramesTheActiveBox) {
   EXPECT_EQ(binding.SelectedBand, selected);
 }
 
+TEST_F(BindingTest, TheFrameLeavesTheBandBoxAPanelBoxEditedWhenThePanelMovesOn) {
+  const QColor blue(68, 134, 255);
+  const QColor grey(128, 128, 128);
+  auto* band2 = Find<EditBox>("MusGainEdit2");
+  auto* band4 = Find<EditBox>("MusGainEdit4");
+  binding.ShowCommonEqBand(0x000B);  // music band 2, gain
+  binding.ActiveEdit = Find<EditBox>("ComEQGainEdit");
+  binding.HighlightBand(band2, 0);
+  EXPECT_EQ(band2->FrameColor(), blue);
+  binding.ShowCommonEqBand(0x0015);  // music band 4, gain
+  binding.ActiveEdit = band4;
+  binding.HighlightBand(band4, 0);
+  EXPECT_EQ(band2->FrameColor(), grey);
+  EXPECT_EQ(band4->FrameColor(), blue);
+}
+
 TEST_F(BindingTest, BandHighlightDuringRefreshChangesNothing) {
   binding.SelectedBand[0] = 4;
   binding.DisplayRefreshing = true;

@@ -43,6 +43,34 @@ TEST(PositionDrag, FilterMarkersStopWherePagesPinThem) {
   }
 }
 
+TEST(PositionDrag, EffectLowPassIsHeldFromThePixelWhereTheTrialReaches500Hz) {
+  const int m = FilterMarkerSize;
+  for (const GraphAxis& axis : {Design, GraphAxis{3000, 297}}) {
+    SCOPED_TRACE(axis.width);
+    const int start = static_cast<int>(Nearest(axis.FreqToGraphX(2000) - m / 2));
+    const MarkerDrag drag{2, true, LowPassMarker, start, 100, m};
+    const int held = PositionDrag(drag, -5000, 0, axis).left;
+    ASSERT_EQ(held, static_cast<int>(Nearest(axis.FreqToGraphX(500) - m / 2)));
+    // Moving left pixel by pixel: every move whose trial index is 168 is held,
+    // the last one before them (169) is not.
+    const auto trialAt = [&](int dx) {
+      return static_cast<int>(
+          ValueToIndex(ValueKindFrequency, axis.GraphXToFreq(start + dx + m / 2)));
+    };
+    int dx = 0;
+    while (trialAt(dx) > 168) --dx;
+    ASSERT_EQ(trialAt(dx + 1), 169);
+    EXPECT_EQ(PositionDrag(drag, dx + 1, 0, axis).left, start + dx + 1);
+    ASSERT_NE(start + dx + 1, held);
+    bool anotherPlace = false;  // a pixel of index 168 that is not the held place
+    for (; trialAt(dx) == 168; --dx) {
+      EXPECT_EQ(PositionDrag(drag, dx, 0, axis).left, held) << dx;
+      anotherPlace = anotherPlace || start + dx != held;
+    }
+    ASSERT_TRUE(anotherPlace);
+  }
+}
+
 TEST(PositionDrag, BandMarkersMoveFreelyWithinTheLimits) {
   const int m = BandMarkerSize;
   // Up and right past every edge: the centre on the top line, 20600 Hz.
