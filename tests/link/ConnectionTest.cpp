@@ -2,6 +2,12 @@
 // the buttons and the close request.
 #include <gmock/gmock.h>
 
+#include <QTemporaryFile>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "FullDownloadRequests.h"
@@ -124,7 +130,9 @@ TEST_F(Connection, SearchWithoutADeviceFailsAfterTryingAnEmptyName) {
 
 TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
   portNames << QStringLiteral("/dev/ttyUSB0");
-  port.FailOpen(QStringLiteral("ttyS0"), {PortProblem::NoPermission, QStringLiteral("dialout")});
+  port.FailOpen(
+      QStringLiteral("ttyS0"),
+      {PortProblem::NoPermission, {QStringLiteral("root"), QStringLiteral("dialout"), 0660}});
   port.FailOpen(QStringLiteral("ttyS1"), {PortProblem::Busy, {}});
   port.FailOpen(QStringLiteral("ttyS2"), {PortProblem::Vanished, {}});
   link.LinkBtnClick(true);
@@ -153,15 +161,16 @@ TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
 }
 
 TEST(PortDiagnosis, OpenFailuresReadWithTheDeviceFilesState) {
-  const DeviceFileState locked{true, false, QStringLiteral("dialout")};
-  const DeviceFileState open{true, true, QStringLiteral("dialout")};
+  const DeviceFileOwner dialout{QStringLiteral("root"), QStringLiteral("dialout"), 0660};
+  const DeviceFileState locked{true, false, dialout};
+  const DeviceFileState open{true, true, dialout};
   const DeviceFileState gone{};
   const struct {
     OpenErrorKind error;
     DeviceFileState file;
     PortOpenFailure expected;
   } cases[] = {
-      {OpenErrorKind::Permission, locked, {PortProblem::NoPermission, QStringLiteral("dialout")}},
+      {OpenErrorKind::Permission, locked, {PortProblem::NoPermission, dialout}},
       {OpenErrorKind::Permission, open, {PortProblem::Busy, {}}},  // a lock held elsewhere
       {OpenErrorKind::InUse, open, {PortProblem::Busy, {}}},
       {OpenErrorKind::NotFound, open, {PortProblem::Vanished, {}}},
@@ -177,6 +186,57 @@ TEST(PortDiagnosis, OpenFailuresReadWithTheDeviceFilesState) {
   EXPECT_EQ(
       unknownGroup.Lines(),
       QStringList{QStringLiteral("ttyS9: no permission (ask for read and write access to it)")});
+}
+
+// Joining the owning group is advised only where it grants access: the group
+// may read and write the port, and it is not root's.
+TEST(PortDiagnosis, PermissionAdviceJoinsAGroupOnlyWhereThatGrantsAccess) {
+  const QString admin =
+      QStringLiteral("; an administrator must grant access: a udev rule or the dialout group)");
+  const struct {
+    const char* user;
+    const char* group;
+    int mode;
+    QString line;
+  } cases[] = {
+      {"root", "dialout", 0660,
+       QStringLiteral("no permission (join the group \"dialout\" that owns it: sudo usermod -aG "
+                      "dialout $USER, then log in again)")},
+      {"root", "uucp", 0660,
+       QStringLiteral("no permission (join the group \"uucp\" that owns it: sudo usermod -aG "
+                      "uucp $USER, then log in again)")},
+      {"root", "root", 0600,
+       QStringLiteral("no permission (owned by root:root, mode 0600") + admin},
+      {"root", "root", 0660,
+       QStringLiteral("no permission (owned by root:root, mode 0660") + admin},
+      {"root", "dialout", 0600,
+       QStringLiteral("no permission (owned by root:dialout, mode 0600") + admin},
+      {"root", "dialout", 0640,
+       QStringLiteral("no permission (owned by root:dialout, mode 0640") + admin},
+      {"1000", "tty", 0620, QStringLiteral("no permission (owned by 1000:tty, mode 0620") + admin},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.user << ":" << c.group << " " << std::oct << c.mode);
+    SearchDiagnosis diagnosis;
+    diagnosis.OpenFailed(QStringLiteral("/dev/ttyUSB0"),
+                         {PortProblem::NoPermission,
+                          {QString::fromLatin1(c.user), QString::fromLatin1(c.group), c.mode}});
+    EXPECT_EQ(diagnosis.Lines(), QStringList{QStringLiteral("/dev/ttyUSB0: ") + c.line});
+  }
+}
+
+TEST(PortDiagnosis, ProbeReadsTheOwnerAndTheMode) {
+  QTemporaryFile file;
+  ASSERT_TRUE(file.open());
+  ASSERT_EQ(::chmod(file.fileName().toLocal8Bit().constData(), 0640), 0);
+  const DeviceFileState state = ProbeDeviceFile(file.fileName());
+  EXPECT_TRUE(state.exists);
+  const passwd* me = ::getpwuid(::geteuid());
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(state.owner.user, QString::fromLocal8Bit(me->pw_name));
+  EXPECT_FALSE(state.owner.group.isEmpty());
+  EXPECT_EQ(state.owner.mode, 0640);
+  EXPECT_FALSE(ProbeDeviceFile(file.fileName() + QStringLiteral(".gone")).exists);
 }
 
 TEST_F(Connection, SearchWithNoPortsFailsOnTheFirstTick) {
