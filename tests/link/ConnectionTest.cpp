@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 
 #include "FullDownloadRequests.h"
@@ -65,7 +66,7 @@ class Connection : public LinkFixture {
       }
       for (const Bytes& request : frames) {
         requests.push_back(request);
-        port.Deliver(request[3] == CmdRead ? DeviceReply(request) : kAck);
+        port.Deliver(request[3] == CmdRead ? reply(request) : kAck);
         if (peer.TransferStep() == StepModeName) {
           namePhaseProgress.push_back(window.DialogUpdates.back().percent);
         }
@@ -76,6 +77,8 @@ class Connection : public LinkFixture {
 
   std::vector<int> namePhaseProgress;
   int ticksUsed = 0;
+  // How the test device answers a read request.
+  std::function<Bytes(const Bytes&)> reply = DeviceReply;
 };
 
 TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
@@ -290,6 +293,27 @@ TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
   EXPECT_TRUE(window.ConnectSelected);
   ASSERT_FALSE(namePhaseProgress.empty());
   for (int p : namePhaseProgress) EXPECT_EQ(p, 33);
+}
+
+// After a reconnect the host knows which mode the device is in: the mode list
+// and the current-mode label are drawn from it by the refresh.
+TEST_F(Connection, TheDownloadTakesTheDevicesCurrentMode) {
+  reply = [](const Bytes& request) {
+    const auto address = static_cast<ParamAddress>(request[4] << 8 | request[5]);
+    return address == AddrCurrentMode ? ValuesFrame(AddrCurrentMode, {6}) : DeviceReply(request);
+  };
+  int modeAtRefresh = -1;
+  window.OnRefresh = [&] {
+    link.Params().ImageFromBlock(static_cast<std::uint8_t>(link.Params().DanceMode));
+    modeAtRefresh = link.Params().ParamImage.Get(ChannelSystem, 2);
+  };
+  link.LinkBtnClick(true);
+  link.Timer1Timer();
+  port.Deliver(kAck);
+  RunAnsweredTransfer();
+  ASSERT_TRUE(link.IsConnected());
+  EXPECT_EQ(modeAtRefresh, 6);
+  EXPECT_EQ(link.Params().ChannelBlock.Get(ChannelSystem, 2), 6);
 }
 
 TEST(ConnectionProgress, NearestPercentWithHalvesToEven) {
