@@ -44,6 +44,7 @@ std::size_t TForm3::RxTake(std::span<std::uint8_t> out) {
 }
 
 void TForm3::ComPortRxChar() {
+  if (Closed) return;
   // Each message of a burst counts from the bytes waiting when it began, as
   // if it had come in an event of its own.
   RxEventCount = RxAvailable();

@@ -486,32 +486,155 @@ TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
   }
 }
 
-TEST_F(Connection, DisconnectSaysGoodbyeAndLeavesThePortOpen) {
+// "断开" releases the port for other programs once the goodbye is on its way
+// (a closed port writes nothing, so the goodbye went first); "联机" opens it
+// again on its first search tick.
+TEST_F(Connection, DisconnectSaysGoodbyeThenReleasesThePort) {
   Connect();
   link.LinkBtnClick(false);
   EXPECT_THAT(TakeFrames(), ElementsAre(kGoodbye));
-  EXPECT_TRUE(port.IsOpen());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.CloseCount(), 1);
   EXPECT_EQ(peer.LinkState(), LinkNotReady);
   EXPECT_FALSE(peer.HoldTimer().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
   EXPECT_FALSE(window.DialogVisible);
   EXPECT_FALSE(window.ConnectSelected);
 
-  // Connect leaves the port alone until its first search tick.
   link.LinkBtnClick(true);
-  EXPECT_TRUE(port.IsOpen());
-  EXPECT_EQ(port.CloseCount(), 0);
+  EXPECT_FALSE(port.IsOpen());
   link.Timer1Timer();
-  EXPECT_EQ(port.CloseCount(), 1);
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.OpenAttempts().back(), QStringLiteral("ttyS0"));
+  EXPECT_THAT(TakeFrames(), ElementsAre(kGreeting));
 }
 
-TEST_F(Connection, CloseRequestSaysGoodbyeOnlyWhenConnected) {
-  port.Open(QStringLiteral("ttyS0"));
-  link.FormCloseQuery();
-  EXPECT_THAT(TakeFrames(), IsEmpty());
-  peer.LinkState() = LinkConnected;
-  link.FormCloseQuery();
-  EXPECT_THAT(TakeFrames(), ElementsAre(kGoodbye));
+// Closing the main window ends the link whatever it is doing: every timer
+// stops, the goodbye goes when a device has answered on the open port, the
+// port closes, the dialog hides, and nothing that comes later (a tick of any
+// timer, bytes from the device, an event) sends, shows a dialog or a box.
+TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
+  const Bytes kReplyChannel0 = DeviceReply(kRequestChannel0);
+  const struct {
+    const char* name;
+    std::function<void(TForm3&, TForm3TestPeer&, FakeSerialPort&)> reach;
+    bool goodbye;
+  } cases[] = {
+      {"searching",
+       [](TForm3& link, TForm3TestPeer&, FakeSerialPort&) {
+         link.LinkBtnClick(true);
+         link.Timer1Timer();  // ttyS0 greeted, no answer
+       },
+       false},
+      {"nothing found",
+       [](TForm3& link, TForm3TestPeer&, FakeSerialPort&) {
+         link.LinkBtnClick(true);
+         link.Timer1Timer();
+         link.Timer1Timer();  // past the list: the next tick reports the failure
+       },
+       false},
+      {"downloading",
+       [](TForm3& link, TForm3TestPeer&, FakeSerialPort& port) {
+         link.LinkBtnClick(true);
+         link.Timer1Timer();
+         port.Deliver(kAck);  // the download starts
+       },
+       true},
+      {"connected",
+       [](TForm3&, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.HoldTimer().start();
+       },
+       true},
+      {"mode recall sent",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.DeviceReady() = true;
+         peer.HoldTimer().start();
+         link.WriteParam(AddrCurrentMode, 3);  // "加载中..."
+       },
+       true},
+      {"reloading",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.DeviceReady() = true;
+         peer.HoldTimer().start();
+         link.WriteParam(AddrCurrentMode, 3);
+         port.Deliver(kAck);
+         link.HoldTimerTimer();  // the reload starts
+       },
+       true},
+      {"uploading",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.HoldTimer().start();
+         link.ConnectionEvent(EventUpload);  // "下载数据..."
+       },
+       true},
+      {"saving",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.HoldTimer().start();
+         link.WriteParam(0x0003, 1);     // the save waits for it
+         link.StartModeSave(2, "Hall");  // "保存中..."
+       },
+       true},
+      {"disconnected",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         link.LinkBtnClick(false);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerialPort port;
+    RecordingLinkWindow window;
+    TForm3 link(port, window, [] { return QStringList{QStringLiteral("ttyS0")}; });
+    TForm3TestPeer peer(link);
+    c.reach(link, peer, port);
+    ASSERT_THAT(window.Messages, IsEmpty());
+    port.ClearWrites();
+
+    link.FormCloseQuery();
+    if (c.goodbye) {
+      EXPECT_THAT(port.Frames(), ElementsAre(kGoodbye));
+    } else {
+      EXPECT_THAT(port.Frames(), IsEmpty());
+    }
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(peer.Timer1().isActive());
+    EXPECT_FALSE(peer.Timer2().isActive());
+    EXPECT_FALSE(peer.HoldTimer().isActive());
+    EXPECT_FALSE(window.DialogVisible);
+
+    // Whatever comes late finds the link ended.
+    port.ClearWrites();
+    const int dialogUpdates = static_cast<int>(window.DialogUpdates.size());
+    const int statusTexts = window.StatusTexts.size();
+    for (int tick = 0; tick < 120; ++tick) {
+      link.Timer1Timer();
+      link.Timer2Timer();
+      for (int k = 0; k < 50; ++k) link.HoldTimerTimer();
+    }
+    port.Deliver(Concat({kAck, kReplyChannel0, kAck}));
+    link.ConnectionEvent(EventLinkLost);
+    link.ConnectionEvent(EventConnectFailed);
+    link.LinkBtnClick(true);
+    link.WriteParam(0x0003, 2);
+    EXPECT_THAT(window.Messages, IsEmpty());
+    EXPECT_FALSE(window.DialogVisible);
+    EXPECT_EQ(static_cast<int>(window.DialogUpdates.size()), dialogUpdates);
+    EXPECT_EQ(window.StatusTexts.size(), statusTexts);
+    EXPECT_THAT(port.Frames(), IsEmpty());
+    EXPECT_FALSE(port.IsOpen());
+  }
 }
 
 TEST_F(Connection, ALostPortEndsTheConnectionThroughLossDetection) {
