@@ -102,7 +102,9 @@ class TForm3 : public QObject {
   // --- Connection ------------------------------------------------------------
   // Performs one connection event; a code that names none does nothing.
   void ConnectionEvent(LinkEvent event);
-  // Connect (true) or Disconnect (false) button.
+  // Connect (true) or Disconnect (false) button. Connect starts the search,
+  // which opens the ports one by one; Disconnect says goodbye and closes the
+  // port, so that other programs may use it.
   void LinkBtnClick(bool connect);
   // The main window's close request, and the link's end: every timer stops,
   // nothing that waits is sent, the goodbye goes when a device has answered

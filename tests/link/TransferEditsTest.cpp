@@ -283,3 +283,45 @@ TEST_F(WiredLink, EditsRecordedForATransferThatFailsAreDropped) {
 
 }  // namespace
 }  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+// --- A band frame lost on the line ---------------------------------------------
+
+// Two different bands wait; the first one's frame is lost on the line. The
+// retransmission in the third silent second carries that band (not the one
+// waiting behind it), and the device ends with both.
+TEST_F(WiredLink, ALostBandFrameIsTheOneSentAgainAndBothBandsArrive) {
+  ConnectToDevice();
+  const ParamAddress first = MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, 1, EqFieldGain));
+  const ParamAddress second = MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, 3, EqFieldGain));
+  link.WriteParam(kEchoPlain, 5);  // goes at once; the bands wait behind it
+  link.WriteEqBand(first, 131);
+  link.WriteEqBand(second, 133);
+  ASSERT_EQ(link.WaitingBandFrames(), 2);
+  wire.PumpOne();  // the value write is answered: the first band's frame leaves ...
+  wire.Device().SetFaults({.loseHostFrames = 1});
+  const std::size_t firstFrame = port.Writes().size() - 1;
+  ASSERT_EQ(port.Writes()[firstFrame].bytes[6], 1);  // band 1
+  wire.PumpOne();                                    // ... and is lost on the line
+  ASSERT_EQ(wire.Device().Log().hostFramesLost, 1u);
+
+  std::vector<int> sendTicks;
+  for (int tick = 1; tick <= 150; ++tick) {
+    const std::size_t before = port.Writes().size();
+    Ticks(1);
+    if (port.Writes().size() != before) sendTicks.push_back(tick);
+  }
+  ASSERT_EQ(sendTicks, std::vector<int>{150});
+  EXPECT_EQ(HexBytes(port.Writes().back().bytes), HexBytes(port.Writes()[firstFrame].bytes));
+
+  Settle();
+  EXPECT_EQ(HeldAt(ChannelMain, IndexOf(first)), Everywhere(131));
+  EXPECT_EQ(HeldAt(ChannelMain, IndexOf(second)), Everywhere(133));
+  EXPECT_TRUE(link.IsConnected());
+  EXPECT_THAT(window.Messages, IsEmpty());
+}
+
+}  // namespace
+}  // namespace aec::test
