@@ -325,3 +325,52 @@ TEST_F(WiredLink, ALostBandFrameIsTheOneSentAgainAndBothBandsArrive) {
 
 }  // namespace
 }  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+// --- Mode recalls among the edits ---------------------------------------------------
+
+// A write made after a mode recall while the device was still busy waits
+// behind the recall; the reload that follows must not drop it.
+TEST_F(WiredLink, AWriteQueuedBehindAModeRecallArrivesAfterTheReload) {
+  ConnectToDevice();
+  link.WriteParam(kEchoPlain, 5);  // goes at once, unanswered for now
+  link.WriteParam(AddrCurrentMode, 4);
+  link.WriteParam(kMusicVolume, 44);
+  link.WriteParam(kMainPlain, 45);
+  ASSERT_EQ(link.WaitingValueWrites(), 3);
+
+  Settle();
+  EXPECT_EQ(Device().CurrentMode(), 4);
+  EXPECT_EQ(HeldAt(ChannelSystem, IndexOf(kMusicVolume)), Everywhere(44));
+  EXPECT_EQ(HeldAt(ChannelMain, IndexOf(kMainPlain)), Everywhere(45));
+  // The write made before the recall is the recalled mode's now.
+  const int recalled = Device().modes[4].channels.Get(ChannelEcho, IndexOf(kEchoPlain));
+  EXPECT_EQ(HeldAt(ChannelEcho, IndexOf(kEchoPlain)), Everywhere(recalled));
+}
+
+// A mode recall made during an upload is replayed in its place: what was
+// changed before it gives way to the recalled mode, what was changed after it
+// stays.
+TEST_F(WiredLink, AModeRecallDuringAnUploadIsReplayedInItsPlace) {
+  ConnectToDevice();
+  FillPreset(link.Params().ChannelBlock);
+  link.ConnectionEvent(EventUpload);
+  link.WriteParam(kEchoPlain, 61);
+  link.WriteParam(AddrCurrentMode, 4);
+  link.WriteParam(kMainPlain, 62);
+  link.WriteParam(kMusicVolume, 63);
+
+  Settle();
+  EXPECT_EQ(Device().CurrentMode(), 4);
+  EXPECT_EQ(link.Params().ChannelBlock.Get(ChannelSystem, 2), 4);
+  const int recalled = Device().modes[4].channels.Get(ChannelEcho, IndexOf(kEchoPlain));
+  EXPECT_EQ(HeldAt(ChannelEcho, IndexOf(kEchoPlain)), Everywhere(recalled));
+  EXPECT_EQ(HeldAt(ChannelMain, IndexOf(kMainPlain)), Everywhere(62));
+  EXPECT_EQ(HeldAt(ChannelSystem, IndexOf(kMusicVolume)), Everywhere(63));
+  EXPECT_THAT(window.Messages, IsEmpty());
+}
+
+}  // namespace
+}  // namespace aec::test
