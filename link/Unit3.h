@@ -68,9 +68,13 @@ class TForm3 : public QObject {
   const ParamStore& Params() const { return Store; }
 
   // --- Sending ---------------------------------------------------------------
-  // Stores one parameter and sends it at once or queues it.
+  // Stores one parameter and sends it at once or queues it. While an upload,
+  // the reload after a mode recall or a mode save runs, the write is recorded
+  // instead and sent (and stored again over what a reload brought) when it
+  // ends; with SuppressSend set it is only stored.
   void WriteParam(ParamAddress address, std::int32_t value);
-  // Stores one EQ band field and sends or queues the whole band.
+  // Stores one EQ band field and sends or queues the whole band; recorded
+  // like WriteParam while such a transfer runs.
   void WriteEqBand(ParamAddress address, std::int32_t value);
   // One step of a bulk transfer: upload channel `step` (upload) or send
   // request `step`. False only when a block frame failed to go out; the
