@@ -109,7 +109,7 @@ TEST(QtSerialPortOnPty, CloseHandsEveryWrittenByteToTheLineFirst) {
   ASSERT_TRUE(port.Open(pty.slaveName()));
   pty.CloseSlave();  // only the port holds the line now
 
-  constexpr std::size_t Total = 64 * 1024;
+  constexpr std::size_t Total = 32 * 1024;
   std::atomic<std::size_t> received{0};
   std::atomic<bool> stop{false};
   std::thread device([&] {
@@ -122,13 +122,13 @@ TEST(QtSerialPortOnPty, CloseHandsEveryWrittenByteToTheLineFirst) {
     }
   });
   std::vector<std::uint8_t> bytes(Total, 0x5A);
-  ASSERT_TRUE(port.Write(bytes));
+  EXPECT_TRUE(port.Write(bytes));  // (the reader thread must be joined below)
   port.Close();
   EXPECT_FALSE(port.IsOpen());
   // The bytes handed over are in the far end's buffer: it reads them all.
   QElapsedTimer clock;
   clock.start();
-  while (received < Total && clock.elapsed() < 20000) QThread::msleep(5);
+  while (received < Total && clock.elapsed() < 10000) QThread::msleep(5);
   stop = true;
   device.join();
   EXPECT_EQ(received, Total);

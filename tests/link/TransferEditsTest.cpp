@@ -73,7 +73,7 @@ struct TransferKind {
   const char* name;
   // Starts the transfer on a connected link.
   std::function<void(TForm3&)> start;
-  // Lets it run part of the way: channels 0 to 3 are through.
+  // Lets it run halfway: channels 0 to 3 are through.
   std::function<void(TForm3&, WiredDevice&)> advance;
   friend void PrintTo(const TransferKind& k, std::ostream* os) { *os << k.name; }
 };
@@ -103,7 +103,7 @@ TEST_P(EditsDuringATransfer, TheOperatorsLastValuesWinOnScreenInTheTablesAndInTh
 
   GetParam().advance(link, wire);
   ASSERT_FALSE(link.IsConnected());
-  // Part of the way: channels that have already gone, and the volume again.
+  // Halfway: channels that have already gone, and the volume again.
   link.WriteParam(kMusicVolume, 33);
   link.WriteParam(kEchoPlain, 66);
   link.WriteEqBand(kMusicGain, 150);
