@@ -1,10 +1,39 @@
 #include "PortDiagnosis.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace aec {
+
+namespace {
+
+constexpr int PermissionBits = 07777;
+constexpr int GroupReadWrite = 0060;
+
+QString NoPermissionAdvice(const DeviceFileOwner& owner) {
+  if (JoiningGroupGrantsAccess(owner)) {
+    return QStringLiteral(
+               "no permission (join the group \"%1\" that owns it: sudo usermod -aG %1 $USER, "
+               "then log in again)")
+        .arg(owner.group);
+  }
+  if (owner.user.isEmpty() || owner.group.isEmpty() || owner.mode < 0) {
+    return QStringLiteral("no permission (ask for read and write access to it)");
+  }
+  return QStringLiteral(
+             "no permission (owned by %1:%2, mode %3; an administrator must grant access: a "
+             "udev rule or the dialout group)")
+      .arg(owner.user, owner.group, QStringLiteral("%1").arg(owner.mode, 4, 8, QLatin1Char('0')));
+}
+
+}  // namespace
+
+bool JoiningGroupGrantsAccess(const DeviceFileOwner& owner) {
+  return !owner.group.isEmpty() && owner.group != QLatin1String("root") && owner.mode >= 0 &&
+         (owner.mode & GroupReadWrite) == GroupReadWrite;
+}
 
 DeviceFileState ProbeDeviceFile(const QString& path) {
   DeviceFileState state;
@@ -13,9 +42,12 @@ DeviceFileState ProbeDeviceFile(const QString& path) {
   if (::stat(native.constData(), &info) != 0) return state;
   state.exists = true;
   state.accessible = ::access(native.constData(), R_OK | W_OK) == 0;
-  if (const group* owner = ::getgrgid(info.st_gid)) {
-    state.group = QString::fromLocal8Bit(owner->gr_name);
-  }
+  const passwd* user = ::getpwuid(info.st_uid);
+  state.owner.user = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(info.st_uid);
+  const group* owningGroup = ::getgrgid(info.st_gid);
+  state.owner.group =
+      owningGroup ? QString::fromLocal8Bit(owningGroup->gr_name) : QString::number(info.st_gid);
+  state.owner.mode = static_cast<int>(info.st_mode) & PermissionBits;
   return state;
 }
 
@@ -24,7 +56,7 @@ PortOpenFailure ClassifyOpenFailure(OpenErrorKind error, const DeviceFileState& 
   switch (error) {
     case OpenErrorKind::Permission:
       // The port reports a lock held by another program as a permission error too.
-      if (!file.accessible) return {PortProblem::NoPermission, file.group};
+      if (!file.accessible) return {PortProblem::NoPermission, file.owner};
       return {PortProblem::Busy, {}};
     case OpenErrorKind::InUse:
       return {PortProblem::Busy, {}};
@@ -53,12 +85,7 @@ QStringList SearchDiagnosis::Lines() const {
     } else {
       switch (e.failure.problem) {
         case PortProblem::NoPermission:
-          why = e.failure.group.isEmpty()
-                    ? QStringLiteral("no permission (ask for read and write access to it)")
-                    : QStringLiteral(
-                          "no permission (join the group \"%1\" that owns it: sudo usermod -aG "
-                          "%1 $USER, then log in again)")
-                          .arg(e.failure.group);
+          why = NoPermissionAdvice(e.failure.owner);
           break;
         case PortProblem::Busy:
           why = QStringLiteral("busy (in use by another program)");

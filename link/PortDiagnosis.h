@@ -19,9 +19,21 @@ enum class PortProblem {
   Other,         // anything the operator cannot fix by hand
 };
 
+// Who owns a device file and what its permission bits allow.
+struct DeviceFileOwner {
+  QString user;   // the owner's name (its number when it has none); empty: unknown
+  QString group;  // the owning group's name, likewise
+  int mode = -1;  // permission bits, such as 0660; -1: unknown
+  bool operator==(const DeviceFileOwner&) const = default;
+};
+
+// Joining the owning group helps only when that group may read and write the
+// file, and root's group is never one to join.
+bool JoiningGroupGrantsAccess(const DeviceFileOwner& owner);
+
 struct PortOpenFailure {
   PortProblem problem = PortProblem::None;
-  QString group;  // NoPermission: the group owning the device file, if known
+  DeviceFileOwner owner;  // NoPermission: the device file's owner and mode, if known
   bool operator==(const PortOpenFailure&) const = default;
 };
 
@@ -29,7 +41,7 @@ struct PortOpenFailure {
 struct DeviceFileState {
   bool exists = false;
   bool accessible = false;  // readable and writable by this process
-  QString group;            // the owning group's name; empty when unknown
+  DeviceFileOwner owner;
 };
 DeviceFileState ProbeDeviceFile(const QString& path);
 
@@ -45,7 +57,9 @@ class SearchDiagnosis {
   void NoAnswer(const QString& port);
   // One line per port the operator can do something about, in search order:
   // "/dev/ttyUSB0: no permission (...)", "...: busy (...)", "...: vanished
-  // (...)", "...: no answer".
+  // (...)", "...: no answer". A permission line advises joining the owning
+  // group only where that grants access; otherwise it names the owner and the
+  // mode and sends the operator to an administrator.
   QStringList Lines() const;
 
  private:

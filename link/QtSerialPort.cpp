@@ -1,8 +1,18 @@
 #include "QtSerialPort.h"
 
+#include <QDeadlineTimer>
 #include <QSerialPortInfo>
 
+#include <termios.h>
+
 namespace aec {
+
+namespace {
+// How long closing waits for bytes the line has not taken yet. A goodbye
+// leaves in a few milliseconds; only a line that takes nothing makes the
+// close wait this long, and closing the program must still be quick.
+constexpr int CloseDrainMs = 500;
+}  // namespace
 
 QtSerialPort::QtSerialPort() {
   QObject::connect(&port_, &QSerialPort::readyRead, [this] { NotifyBytesArrived(); });
@@ -59,7 +69,17 @@ bool QtSerialPort::Open(const QString& name) {
 }
 
 void QtSerialPort::Close() {
-  if (port_.isOpen()) port_.close();
+  if (!port_.isOpen()) return;
+  // Closing drops whatever the port still buffers, and restores the line's
+  // old settings at once: a goodbye written just before would be lost or go
+  // out at the wrong speed. So the bytes go to the driver first, and the
+  // driver sends them before the port closes.
+  const QDeadlineTimer deadline(CloseDrainMs);
+  while (port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
+    if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
+  }
+  ::tcdrain(static_cast<int>(port_.handle()));
+  port_.close();
 }
 
 bool QtSerialPort::IsOpen() const {

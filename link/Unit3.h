@@ -8,8 +8,9 @@
 // TForm3TestPeer (testing/TForm3TestPeer.h).
 //
 // Files: Unit3.cpp (construction, status and progress), Unit3Transmit.cpp
-// (writes, queues, HoldTimer), Unit3Receive.cpp (receiver, frame decoding),
-// Unit3Connection.cpp (search, transfers, connection events, buttons).
+// (writes, queues, HoldTimer), Unit3Edits.cpp (edits made while a transfer
+// runs), Unit3Receive.cpp (receiver, frame decoding), Unit3Connection.cpp
+// (search, transfers, connection events, buttons, closing).
 #pragma once
 
 #include <QObject>
@@ -24,6 +25,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "Frames.h"
 #include "LinkCodes.h"
@@ -66,9 +68,13 @@ class TForm3 : public QObject {
   const ParamStore& Params() const { return Store; }
 
   // --- Sending ---------------------------------------------------------------
-  // Stores one parameter and sends it at once or queues it.
+  // Stores one parameter and sends it at once or queues it. While an upload,
+  // the reload after a mode recall or a mode save runs, the write is recorded
+  // instead and sent (and stored again over what a reload brought) when it
+  // ends; with SuppressSend set it is only stored.
   void WriteParam(ParamAddress address, std::int32_t value);
-  // Stores one EQ band field and sends or queues the whole band.
+  // Stores one EQ band field and sends or queues the whole band; recorded
+  // like WriteParam while such a transfer runs.
   void WriteEqBand(ParamAddress address, std::int32_t value);
   // One step of a bulk transfer: upload channel `step` (upload) or send
   // request `step`. False only when a block frame failed to go out; the
@@ -79,10 +85,12 @@ class TForm3 : public QObject {
   // Mode-save name (address 0x0901; text = mode number, 0, name) or digits
   // (passwords). False when the text is refused or the write failed.
   bool SendTextCommand(ParamAddress address, const std::string& text);
-  // Stores `name` as mode `mode` (0 to 14) and, while connected, sends the
-  // mode-save frame; the save completes (EventModeSaved, "保存成功!") on the
-  // acknowledgement that answers that frame, or the link is declared lost.
-  // Not connected: only the name is stored. False when the frame failed.
+  // Stores `name` as mode `mode` (0 to 14) and, while connected, saves the
+  // mode: "保存中..." at once, the mode-save frame once every write before it
+  // has been sent and acknowledged; the save completes (EventModeSaved,
+  // "保存成功!") on the acknowledgement that answers that frame, or the link
+  // is declared lost. Not connected: only the name is stored. False when the
+  // mode or the name cannot be saved.
   bool StartModeSave(int mode, const std::string& name);
   // The 20 ms tick: pending events, paced replay, keep-alive, loss detection.
   void HoldTimerTimer();
@@ -98,9 +106,15 @@ class TForm3 : public QObject {
   // --- Connection ------------------------------------------------------------
   // Performs one connection event; a code that names none does nothing.
   void ConnectionEvent(LinkEvent event);
-  // Connect (true) or Disconnect (false) button.
+  // Connect (true) or Disconnect (false) button. Connect starts the search,
+  // which opens the ports one by one; Disconnect says goodbye and closes the
+  // port, so that other programs may use it.
   void LinkBtnClick(bool connect);
-  // The main window's close request: says goodbye when connected.
+  // The main window's close request, and the link's end: every timer stops,
+  // nothing that waits is sent, the goodbye goes when a device has answered
+  // on the open port (connected, transferring or saving), the port closes and
+  // the status dialog hides. From then on no tick, byte or event does
+  // anything, so no dialog or message box can appear any more.
   void FormCloseQuery();
   // Device search, 1000 ms.
   void Timer1Timer();
@@ -156,7 +170,16 @@ class TForm3 : public QObject {
   bool SendNextWaitingFrame();
   void TickIdlePeriod();
   // What a mode switch (0x0902) or mode save (0x0901) write arms as it goes out.
-  void ArmCompletion(ParamAddress address);
+  void ArmCompletion(const ValueEntry& entry);
+  // A value or band write, stored already, on its way to the device: sent at
+  // once or queued while connected, recorded while a transfer runs that
+  // records edits, else dropped. `resolved` is where it was stored (group B's
+  // edits at channel 2); a band write's frame carries the Sing/Dance set `set`.
+  void SubmitValueWrite(ParamAddress resolved, std::int32_t value);
+  void SubmitBandWrite(ParamAddress resolved, std::int32_t value, std::uint8_t set);
+  // The mode-save frame waits for every write before it; it goes once nothing
+  // waits and the device has acknowledged the last frame. True when it went.
+  bool SendWaitingSave();
   void ClearQueues();
   // A Sing/Dance switch waits in the value queue.
   bool SetSwitchWaits() const;
@@ -186,6 +209,34 @@ class TForm3 : public QObject {
   // Address a read request of transfer step `step` (9 to 27) goes to and its
   // reply comes from; nothing for the channel steps and unknown steps.
   static std::optional<ParamAddress> RequestAddress(int step);
+
+  // --- Edits made while a transfer runs ---------------------------------------
+  // An upload, the reload after a mode recall and a mode save keep the link
+  // busy; the operator's writes meanwhile are stored and recorded, and after
+  // the transfer they are stored again (over what a reload brought) and sent.
+  struct RecordedEdit {
+    ParamAddress Address = 0;  // where it was stored: group B's at channel 2
+    std::int32_t Value = 0;
+    bool Band = false;  // an EQ band field: it travels in its band's frame
+  };
+  // Starts recording; `set` is the Sing/Dance set the device is in before
+  // any recorded edit.
+  void BeginRecordingEdits(std::uint8_t set);
+  void RecordEdit(const RecordedEdit& edit);
+  // Writes still waiting when a transfer begins that would drop them: every
+  // value write, or only those the transfer does not carry (the system
+  // channel's); the band writes made after the write numbered `madeAfter`.
+  void RecordWaitingValueWrites(bool systemOnly);
+  void RecordWaitingBandWrites(std::uint32_t madeAfter);
+  // The recorded edits, in order; recording stops.
+  std::vector<RecordedEdit> TakeRecordedEdits();
+  void DropRecordedEdits();
+  // Replays the edits in order from the set `set` on: each edit lands in the
+  // Sing/Dance set in effect at its place (a recorded Sing/Dance press
+  // switches it for the edits after it). Store: into ChannelBlock, before the
+  // whole-page refresh rebuilds ParamImage. Send: through the paced path.
+  void StoreRecordedEdits(const std::vector<RecordedEdit>& edits, std::uint8_t set);
+  void SendRecordedEdits(const std::vector<RecordedEdit>& edits, std::uint8_t set);
 
   // Connection events.
   void OnConnected();
@@ -227,6 +278,14 @@ class TForm3 : public QObject {
   std::uint32_t NextSeq = 0;  // order of queueing across both queues
   // The last value or band write sent and not acknowledged yet.
   std::variant<std::monostate, ValueEntry, EqEntry> Unanswered;
+  // The text of a mode-save frame waiting for the writes before it.
+  std::optional<std::string> WaitingSave;
+  // Edits recorded while a transfer runs, and the set they start from.
+  bool RecordingEdits = false;
+  std::vector<RecordedEdit> RecordedEdits;
+  std::uint8_t EditsStartSet = 0;
+  // The main window has closed: the link does nothing any more.
+  bool Closed = false;
 
   // --- Receiver state ----------------------------------------------------
   bool DeviceAnswered = false;  // an acknowledgement has arrived since Connect

@@ -1,5 +1,6 @@
 // Connection manager: the device search (Timer1), the transfer sequencer
-// (Timer2), the connection events and the Connect/Disconnect buttons.
+// (Timer2), the connection events, the Connect/Disconnect buttons and the
+// link's end when the main window closes.
 #include "Unit3.h"
 
 namespace aec {
@@ -16,9 +17,14 @@ void TForm3::SelectPort(int position) {
 }
 
 void TForm3::LinkBtnClick(bool connect) {
+  if (Closed) return;
   // A mode switch or save still waiting for its acknowledgement belongs to
-  // the link being left: its completion must not fire on the next one.
+  // the link being left: its completion must not fire on the next one. Edits
+  // recorded for after a transfer go with it; the next download brings the
+  // device's state.
   PendingEvent.reset();
+  WaitingSave.reset();
+  DropRecordedEdits();
   if (connect) {
     Window.ShowLinkButtons(true);
     DeviceAnswered = false;
@@ -44,7 +50,10 @@ void TForm3::LinkBtnClick(bool connect) {
   Timer1.stop();
   Timer2.stop();
   HoldTimer.stop();
-  SendLinkCommand(LinkGoodbye);  // the port stays open
+  SendLinkCommand(LinkGoodbye);
+  // Released, so that other programs may use the port while the window stays
+  // open; the goodbye has been handed to the line first. The search opens it again.
+  Port.Close();
   SetStatusText(QStringLiteral("设备未连接"));
   TransferLimit = ChannelTransferLimit;
   UpdateDialog();
@@ -52,10 +61,28 @@ void TForm3::LinkBtnClick(bool connect) {
 }
 
 void TForm3::FormCloseQuery() {
-  if (LinkState == LinkConnected) SendLinkCommand(LinkGoodbye);
+  if (Closed) return;
+  // The device has answered on this port when the link is connected, or
+  // transfers, or waits for a mode switch or save (both need the HoldTimer).
+  const bool deviceAnswered =
+      Port.IsOpen() && (LinkState == LinkConnected || Timer2.isActive() || HoldTimer.isActive());
+  Closed = true;
+  Timer1.stop();
+  Timer2.stop();
+  HoldTimer.stop();
+  PendingEvent.reset();
+  WaitingSave.reset();
+  DropRecordedEdits();
+  ClearQueues();
+  TransferPhase = PhaseIdle;
+  LinkState = LinkNotReady;
+  if (deviceAnswered) SendLinkCommand(LinkGoodbye);
+  Port.Close();
+  Window.SetStatusDialogVisible(false);
 }
 
 void TForm3::Timer1Timer() {
+  if (Closed) return;
   Window.SetStatusDialogVisible(true);
   if (DeviceAnswered) {
     ConnectionEvent(EventDeviceFound);
@@ -134,12 +161,14 @@ void TForm3::TakeNextStep(bool acknowledgement) {
     AdvanceTransfer();
   } else if (acknowledgement && HoldTimer.isActive() && !PendingEvent) {
     // A mode switch or save completes on the tick; everything else that
-    // waits goes on the acknowledgement that frees the line.
-    SendNextWaitingFrame();
+    // waits goes on the acknowledgement that frees the line, and a mode save
+    // once nothing else waits.
+    if (SendNextWaitingFrame()) SendWaitingSave();
   }
 }
 
 void TForm3::Timer2Timer() {
+  if (Closed) return;
   if (TransferTick < TickCeiling) ++TransferTick;
   UpdateDialog();
   Window.SetStatusDialogVisible(true);
@@ -170,6 +199,7 @@ void TForm3::Timer2Timer() {
 }
 
 void TForm3::ConnectionEvent(LinkEvent event) {
+  if (Closed) return;
   switch (event) {
     case EventConnected:
       OnConnected();
@@ -203,6 +233,15 @@ void TForm3::ConnectionEvent(LinkEvent event) {
 }
 
 void TForm3::OnConnected() {
+  // After an upload or a reload the operator's edits made meanwhile win: they
+  // go into the tables before the pages are shown, and to the device once
+  // connected. A reload starts them from the set of the mode it brought.
+  if (RecordingEdits && !UploadMode) {
+    EditsStartSet = static_cast<std::uint8_t>(Store.ChannelBlock.Get(ChannelMusic, 1) != 0);
+  }
+  const std::uint8_t set = EditsStartSet;
+  const std::vector<RecordedEdit> edits = TakeRecordedEdits();
+  StoreRecordedEdits(edits, set);
   Store.DanceMode = Store.ChannelBlock.Get(ChannelMusic, 1);
   Window.RefreshAllPages();
   LinkState = LinkConnected;
@@ -212,6 +251,7 @@ void TForm3::OnConnected() {
   UpdateDialog();
   Window.SetStatusDialogVisible(false);
   HoldTimer.start();
+  SendRecordedEdits(edits, set);
 }
 
 void TForm3::StartTransfer(int limit, bool upload) {
@@ -237,33 +277,44 @@ void TForm3::OnModeSwitched() {
 }
 
 bool TForm3::StartModeSave(int mode, const std::string& name) {
-  if (mode < 0 || mode >= ModeCount) return false;
+  if (Closed || mode < 0 || mode >= ModeCount) return false;
   Store.ModeNames[static_cast<std::size_t>(mode)] = name;
   if (LinkState != LinkConnected) return true;  // the next download brings the device's name back
   std::string text;
   text.push_back(static_cast<char>(mode));
   text.push_back('\0');
   text += name;
-  const bool sent = SendTextCommand(AddrModeSave, text);
-  // An acknowledgement of an earlier frame must not report the save done.
-  DeviceReady = false;
-  PendingEvent = EventModeSaved;
+  const auto payload = EncodeTextPayload(AddrModeSave, text);
+  if (!payload || payload->size() > MaxFramePayload) return false;
+  // The device stores what it holds when the frame arrives, so the frame
+  // waits for every write before it; edits made meanwhile are recorded and
+  // follow the save.
+  WaitingSave = text;
   SetStatusText(QStringLiteral("保存中..."));
   LinkState = LinkNotReady;
   MissCount = 0;
-  return sent;
+  BeginRecordingEdits(static_cast<std::uint8_t>(Store.DanceMode != 0));
+  SendWaitingSave();
+  return true;
 }
 
 void TForm3::OnModeSaved() {
+  const std::uint8_t set = EditsStartSet;
+  const std::vector<RecordedEdit> edits = TakeRecordedEdits();
   Window.RebuildModeList();
   LinkState = LinkConnected;
   SetStatusText(QStringLiteral("设备已连接"));
+  // Sent before the message box, which waits for the operator.
+  SendRecordedEdits(edits, set);
   Window.ShowMessage(QStringLiteral("保存成功!"));
 }
 
 void TForm3::OnDeviceFound() {
   Diagnosis.Clear();  // a later failure is the transfer's, not the search's
   GreetedPort.clear();
+  // The download brings the device's state: nothing recorded before counts.
+  WaitingSave.reset();
+  DropRecordedEdits();
   StartTransfer(FullDownloadLimit, /*upload=*/false);
   ClearQueues();
   RequestChannel(0, /*upload=*/false);
@@ -276,6 +327,10 @@ void TForm3::OnDeviceFound() {
 void TForm3::OnUpload() {
   if (LinkState != LinkConnected) return;
   StartTransfer(ChannelTransferLimit, /*upload=*/true);
+  // The upload carries channels 0 to 8 as the tables hold them; edits made
+  // while it runs are recorded, and so are the system writes still waiting.
+  BeginRecordingEdits(static_cast<std::uint8_t>(Store.ChannelBlock.Get(ChannelMusic, 1) != 0));
+  RecordWaitingValueWrites(/*systemOnly=*/true);
   ValueQueue.Count = 0;
   RepeatLast = false;
   SetStatusText(QStringLiteral("下载数据..."));
@@ -291,6 +346,9 @@ void TForm3::OnLinkLost() {
   Timer2.stop();
   Timer1.stop();
   HoldTimer.stop();
+  PendingEvent.reset();
+  WaitingSave.reset();
+  DropRecordedEdits();
   SuppressSend = false;
   LinkState = LinkNotReady;
   Window.ShowLinkButtons(false);
@@ -304,6 +362,7 @@ void TForm3::EndWithFailure(const QString& message) {
   Timer2.stop();
   Timer1.stop();
   TransferPhase = PhaseIdle;
+  DropRecordedEdits();
   SuppressSend = false;
   SetStatusText(QStringLiteral("设备未连接"));
   UpdateDialog();

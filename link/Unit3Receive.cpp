@@ -20,13 +20,14 @@ constexpr std::size_t DeviceIdBytes = 4;
 
 // System channel indices a reply may carry.
 constexpr int SysModeName = 0;
+constexpr int SysCurrentMode = 2;
 constexpr int SysSystemPassword = 4;
 constexpr int SysKeyLockPassword = 5;
 constexpr int SysLinkCommand = 48;
 constexpr int SysDeviceId = 64;
 
 bool IsIgnoredSystemIndex(int index) {
-  return index == 1 || index == 2 || index == 15 || index == 16 || index == SysLinkCommand;
+  return index == 1 || index == 15 || index == 16 || index == SysLinkCommand;
 }
 }  // namespace
 
@@ -43,6 +44,7 @@ std::size_t TForm3::RxTake(std::span<std::uint8_t> out) {
 }
 
 void TForm3::ComPortRxChar() {
+  if (Closed) return;
   // Each message of a burst counts from the bytes waiting when it began, as
   // if it had come in an event of its own.
   RxEventCount = RxAvailable();
@@ -241,6 +243,14 @@ void TForm3::StoreSystemValue(int index, std::span<const std::uint8_t> payload) 
       // outstanding the name has no place and is dropped.
       if (ModeNameIndex >= 1 && ModeNameIndex <= ModeNameSlots) {
         Store.ModeNames[static_cast<std::size_t>(ModeNameIndex - 1)] = DecodeNameText(payload);
+      }
+      return;
+    case SysCurrentMode:
+      // The mode the device is in, so the mode list shows it after a
+      // reconnect; anything but a mode number is not taken.
+      if (payload.size() >= 2) {
+        const int mode = payload[0] + 256 * payload[1];
+        if (mode < ModeCount) Store.ChannelBlock.Set(ChannelSystem, index, mode);
       }
       return;
     case SysSystemPassword:

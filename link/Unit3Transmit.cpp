@@ -16,6 +16,16 @@ constexpr int PendingGiveUpPeriods = 50;  // a mode switch or save unanswered
 bool IsLinkCommand(int code) {
   return code == LinkGreeting || code == LinkKeepAlive || code == LinkGoodbye;
 }
+
+// A field of one of the EQ bands (filters and plain parameters are not).
+bool IsBandField(ParamAddress address) {
+  const int channel = ChannelOf(address);
+  const std::uint16_t slot = EqSlotOfAddress(address);
+  const int band = slot >> 8;
+  const int field = slot & 0xFF;
+  return channel < EqChannelCount && field < EqFieldCount &&
+         band < EqBandCount[static_cast<std::size_t>(channel)];
+}
 }  // namespace
 
 void TForm3::EncodeValueFrame(std::uint8_t command, ParamAddress address, std::uint16_t value) {
@@ -51,14 +61,22 @@ bool TForm3::SendBandFrame(const EqEntry& entry) {
   return EncodeBlockFrame(CmdWrite, entry.BlockAddress, payload);
 }
 
-void TForm3::ArmCompletion(ParamAddress address) {
-  if (address == AddrCurrentMode) {
+void TForm3::ArmCompletion(const ValueEntry& entry) {
+  if (entry.Address == AddrCurrentMode) {
     // The device reloads the mode; its acknowledgement starts the reload here.
     SetStatusText(QStringLiteral("加载中..."));
     LinkState = LinkNotReady;
     MissCount = 0;
     PendingEvent = EventModeSwitched;
-  } else if (address == AddrModeSave) {
+    // What the operator changes from now on wins over the reloaded values,
+    // and so do the writes made after the recall that still wait: the reload
+    // would drop them. Band writes made before the recall are overwritten by
+    // it on the device and in the tables alike.
+    BeginRecordingEdits(static_cast<std::uint8_t>(Store.DanceMode != 0));
+    RecordWaitingValueWrites(/*systemOnly=*/false);
+    RecordWaitingBandWrites(entry.Seq);
+    ClearQueues();
+  } else if (entry.Address == AddrModeSave) {
     PendingEvent = EventModeSaved;
   }
 }
@@ -79,8 +97,15 @@ void TForm3::ClearQueues() {
 
 void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
   if (!Store.StoreWrite(address, value)) return;  // not a cell of the tables
-  if (SuppressSend || LinkState != LinkConnected) return;
-  const ParamAddress resolved = Store.ResolveMicAddress(address);
+  if (SuppressSend) return;                       // the program's own display update
+  SubmitValueWrite(Store.ResolveMicAddress(address), value);
+}
+
+void TForm3::SubmitValueWrite(ParamAddress resolved, std::int32_t value) {
+  if (LinkState != LinkConnected) {
+    RecordEdit({resolved, value, /*Band=*/false});
+    return;
+  }
   IdleTicks = 0;
   // The Sing/Dance switch waits for the band writes made before it.
   const bool bandsFirst = resolved == SetSwitchAddress && EqQueue.Count != 0;
@@ -88,8 +113,9 @@ void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
     ValueQueue.Slot[0] = {resolved, value, NextSeq++};
     TransferPhase = PhaseIdle;
     PendingEvent.reset();
-    ArmCompletion(resolved);
-    SendValueWrite(ValueQueue.Slot[0]);
+    const ValueEntry entry = ValueQueue.Slot[0];
+    ArmCompletion(entry);
+    SendValueWrite(entry);
     DeviceReady = false;
     return;
   }
@@ -98,23 +124,26 @@ void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
 
 void TForm3::WriteEqBand(ParamAddress address, std::int32_t value) {
   const ParamAddress resolved = Store.ResolveMicAddress(address);
-  const int channel = ChannelOf(resolved);
-  const std::uint16_t slot = EqSlotOfAddress(resolved);
-  const int band = slot >> 8;
-  const int field = slot & 0xFF;
-  const bool isBandField = channel < EqChannelCount && field < EqFieldCount &&
-                           band < EqBandCount[static_cast<std::size_t>(channel)];
-  if (!isBandField) {
+  if (!IsBandField(resolved)) {
     // Filters and plain parameters travel as single values.
     WriteParam(address, value);
     return;
   }
   if (!Store.StoreWrite(address, value)) return;
-  if (SuppressSend || LinkState != LinkConnected) return;
+  if (SuppressSend) return;
+  SubmitBandWrite(resolved, value, static_cast<std::uint8_t>(Store.DanceMode != 0));
+}
+
+void TForm3::SubmitBandWrite(ParamAddress resolved, std::int32_t value, std::uint8_t set) {
+  if (LinkState != LinkConnected) {
+    RecordEdit({resolved, value, /*Band=*/true});
+    return;
+  }
   TransferPhase = PhaseIdle;
   IdleTicks = 0;
-  const EqEntry entry{EqBlockAddress[static_cast<std::size_t>(channel)], band,
-                      static_cast<std::uint8_t>(Store.DanceMode != 0), NextSeq++};
+  const int channel = ChannelOf(resolved);
+  const int band = EqSlotOfAddress(resolved) >> 8;
+  const EqEntry entry{EqBlockAddress[static_cast<std::size_t>(channel)], band, set, NextSeq++};
   if (DeviceReady && EqQueue.Count != 0 && !SetSwitchWaits()) {
     // Goes ahead of the band writes that wait; they keep their places.
     EqQueue.Slot[0] = entry;
@@ -168,10 +197,26 @@ bool TForm3::SendTextCommand(ParamAddress address, const std::string& text) {
 }
 
 void TForm3::HoldTimerTimer() {
+  if (Closed) return;
   IdleTicks = IdleTicks > IdlePeriodTicks ? IdlePeriodTicks : IdleTicks + 1;
   TickPendingEvent();
   if (!SendNextWaitingFrame()) return;  // a band frame failed: the tick ends here
+  SendWaitingSave();
   TickIdlePeriod();
+}
+
+bool TForm3::SendWaitingSave() {
+  if (!WaitingSave || !DeviceReady || !QueuesEmpty()) return false;
+  const std::string text = *WaitingSave;
+  WaitingSave.reset();
+  SendTextCommand(AddrModeSave, text);  // a failed write is shown; the save then times out
+  // Only the acknowledgement of this frame completes the save.
+  Unanswered = std::monostate{};
+  DeviceReady = false;
+  PendingEvent = EventModeSaved;
+  MissCount = 0;
+  IdleTicks = 0;
+  return true;
 }
 
 void TForm3::TickPendingEvent() {
@@ -212,7 +257,7 @@ bool TForm3::SendNextWaitingFrame() {
     }
     RepeatLast = ValueQueue.Count == 0 && !RepeatLast;
     const ValueEntry entry = ValueQueue.Slot[0];
-    if (fresh) ArmCompletion(entry.Address);  // not again for the repeat
+    if (fresh) ArmCompletion(entry);  // not again for the repeat
     SendValueWrite(entry);
     return true;
   }
@@ -231,7 +276,9 @@ bool TForm3::SendNextWaitingFrame() {
 }
 
 void TForm3::TickIdlePeriod() {
-  if (LinkState != LinkConnected || IdleTicks != IdlePeriodTicks) return;
+  // A mode save waiting for the writes before it watches the line as well.
+  const bool watching = LinkState == LinkConnected || WaitingSave.has_value();
+  if (!watching || IdleTicks != IdlePeriodTicks) return;
   IdleTicks = 0;
   ++MissCount;
   if (DeviceReady) {

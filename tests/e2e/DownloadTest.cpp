@@ -63,6 +63,26 @@ TEST_F(Download, FillsTheTablesExactlyAsTheDeviceHoldsThem) {
   EXPECT_FALSE(window.DialogVisible);
 }
 
+// The program started anew finds the device in the mode the last session
+// recalled: the download reads it, so the mode list shows it.
+TEST_F(Download, TakesTheModeTheDeviceIsIn) {
+  ASSERT_TRUE(ConnectNow());
+  link->WriteParam(AddrCurrentMode, 6);
+  ASSERT_TRUE(
+      WaitUntil([this] { return link->IsConnected() && link->IsDeviceReady(); }, ConnectTimeoutMs));
+  link->FormCloseQuery();
+  ASSERT_EQ(device.Snapshot().CurrentMode(), 6);
+
+  link.reset();  // the program ends; a new one starts
+  link = std::make_unique<TForm3>(serial, window, [this] { return ports; });
+  ASSERT_EQ(link->Params().ChannelBlock.Get(ChannelSystem, 2), 0);
+  ASSERT_TRUE(ConnectNow());
+  EXPECT_EQ(link->Params().ChannelBlock.Get(ChannelSystem, 2), 6);
+  EXPECT_EQ(link->Params().ParamImage.Get(ChannelSystem, 2), 6);  // what the refresh showed
+  const ChannelBlockTable& recalled = device.Snapshot().modes[6].channels;
+  EXPECT_EQ(link->Params().ChannelBlock.Get(ChannelMain, 30), recalled.Get(ChannelMain, 30));
+}
+
 // A device that takes 1.5 s over every request of the download, longer than
 // the 1.1 s the first request is given before it goes out again: the device
 // then answers both copies, 1.5 s apart.

@@ -1,3 +1,5 @@
+#include <QProcess>
+
 #include <functional>
 
 #include "LinkFixture.h"
@@ -116,12 +118,24 @@ TEST_F(Session, SilenceAfterConnectingEndsTheLinkAfterThreeRetries) {
   EXPECT_LE(unanswered, 5u);
 }
 
-TEST_F(Session, DisconnectSaysGoodbyeAndKeepsThePortOpen) {
+// "断开" says goodbye and lets go of the port: another program (aec-dump)
+// can use it while this one stays up, and "联机" takes it back afterwards.
+TEST_F(Session, DisconnectReleasesThePortForOtherPrograms) {
   ASSERT_TRUE(ConnectNow());
   link->LinkBtnClick(false);
   EXPECT_TRUE(device.WaitFor([](const SimLog& log) { return log.goodbyeReceived; }, 10s));
-  EXPECT_TRUE(serial.IsOpen());
+  EXPECT_FALSE(serial.IsOpen());
   EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("设备未连接"));
+
+  QProcess dump;
+  dump.start(QStringLiteral(AEC_DUMP_PATH), {QStringLiteral("--port"), ports.first()});
+  ASSERT_TRUE(dump.waitForFinished(120000));
+  const QString err = QString::fromUtf8(dump.readAllStandardError());
+  EXPECT_EQ(dump.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(dump.readAllStandardOutput()).startsWith("identifier "));
+
+  EXPECT_TRUE(ConnectNow());
+  EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
 }
 
 }  // namespace

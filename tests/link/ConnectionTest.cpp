@@ -2,6 +2,13 @@
 // the buttons and the close request.
 #include <gmock/gmock.h>
 
+#include <QTemporaryFile>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <map>
 
 #include "FullDownloadRequests.h"
@@ -59,7 +66,7 @@ class Connection : public LinkFixture {
       }
       for (const Bytes& request : frames) {
         requests.push_back(request);
-        port.Deliver(request[3] == CmdRead ? DeviceReply(request) : kAck);
+        port.Deliver(request[3] == CmdRead ? reply(request) : kAck);
         if (peer.TransferStep() == StepModeName) {
           namePhaseProgress.push_back(window.DialogUpdates.back().percent);
         }
@@ -70,6 +77,8 @@ class Connection : public LinkFixture {
 
   std::vector<int> namePhaseProgress;
   int ticksUsed = 0;
+  // How the test device answers a read request.
+  std::function<Bytes(const Bytes&)> reply = DeviceReply;
 };
 
 TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
@@ -124,7 +133,9 @@ TEST_F(Connection, SearchWithoutADeviceFailsAfterTryingAnEmptyName) {
 
 TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
   portNames << QStringLiteral("/dev/ttyUSB0");
-  port.FailOpen(QStringLiteral("ttyS0"), {PortProblem::NoPermission, QStringLiteral("dialout")});
+  port.FailOpen(
+      QStringLiteral("ttyS0"),
+      {PortProblem::NoPermission, {QStringLiteral("root"), QStringLiteral("dialout"), 0660}});
   port.FailOpen(QStringLiteral("ttyS1"), {PortProblem::Busy, {}});
   port.FailOpen(QStringLiteral("ttyS2"), {PortProblem::Vanished, {}});
   link.LinkBtnClick(true);
@@ -153,15 +164,16 @@ TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
 }
 
 TEST(PortDiagnosis, OpenFailuresReadWithTheDeviceFilesState) {
-  const DeviceFileState locked{true, false, QStringLiteral("dialout")};
-  const DeviceFileState open{true, true, QStringLiteral("dialout")};
+  const DeviceFileOwner dialout{QStringLiteral("root"), QStringLiteral("dialout"), 0660};
+  const DeviceFileState locked{true, false, dialout};
+  const DeviceFileState open{true, true, dialout};
   const DeviceFileState gone{};
   const struct {
     OpenErrorKind error;
     DeviceFileState file;
     PortOpenFailure expected;
   } cases[] = {
-      {OpenErrorKind::Permission, locked, {PortProblem::NoPermission, QStringLiteral("dialout")}},
+      {OpenErrorKind::Permission, locked, {PortProblem::NoPermission, dialout}},
       {OpenErrorKind::Permission, open, {PortProblem::Busy, {}}},  // a lock held elsewhere
       {OpenErrorKind::InUse, open, {PortProblem::Busy, {}}},
       {OpenErrorKind::NotFound, open, {PortProblem::Vanished, {}}},
@@ -177,6 +189,57 @@ TEST(PortDiagnosis, OpenFailuresReadWithTheDeviceFilesState) {
   EXPECT_EQ(
       unknownGroup.Lines(),
       QStringList{QStringLiteral("ttyS9: no permission (ask for read and write access to it)")});
+}
+
+// Joining the owning group is advised only where it grants access: the group
+// may read and write the port, and it is not root's.
+TEST(PortDiagnosis, PermissionAdviceJoinsAGroupOnlyWhereThatGrantsAccess) {
+  const QString admin =
+      QStringLiteral("; an administrator must grant access: a udev rule or the dialout group)");
+  const struct {
+    const char* user;
+    const char* group;
+    int mode;
+    QString line;
+  } cases[] = {
+      {"root", "dialout", 0660,
+       QStringLiteral("no permission (join the group \"dialout\" that owns it: sudo usermod -aG "
+                      "dialout $USER, then log in again)")},
+      {"root", "uucp", 0660,
+       QStringLiteral("no permission (join the group \"uucp\" that owns it: sudo usermod -aG "
+                      "uucp $USER, then log in again)")},
+      {"root", "root", 0600,
+       QStringLiteral("no permission (owned by root:root, mode 0600") + admin},
+      {"root", "root", 0660,
+       QStringLiteral("no permission (owned by root:root, mode 0660") + admin},
+      {"root", "dialout", 0600,
+       QStringLiteral("no permission (owned by root:dialout, mode 0600") + admin},
+      {"root", "dialout", 0640,
+       QStringLiteral("no permission (owned by root:dialout, mode 0640") + admin},
+      {"1000", "tty", 0620, QStringLiteral("no permission (owned by 1000:tty, mode 0620") + admin},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.user << ":" << c.group << " " << std::oct << c.mode);
+    SearchDiagnosis diagnosis;
+    diagnosis.OpenFailed(QStringLiteral("/dev/ttyUSB0"),
+                         {PortProblem::NoPermission,
+                          {QString::fromLatin1(c.user), QString::fromLatin1(c.group), c.mode}});
+    EXPECT_EQ(diagnosis.Lines(), QStringList{QStringLiteral("/dev/ttyUSB0: ") + c.line});
+  }
+}
+
+TEST(PortDiagnosis, ProbeReadsTheOwnerAndTheMode) {
+  QTemporaryFile file;
+  ASSERT_TRUE(file.open());
+  ASSERT_EQ(::chmod(file.fileName().toLocal8Bit().constData(), 0640), 0);
+  const DeviceFileState state = ProbeDeviceFile(file.fileName());
+  EXPECT_TRUE(state.exists);
+  const passwd* me = ::getpwuid(::geteuid());
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(state.owner.user, QString::fromLocal8Bit(me->pw_name));
+  EXPECT_FALSE(state.owner.group.isEmpty());
+  EXPECT_EQ(state.owner.mode, 0640);
+  EXPECT_FALSE(ProbeDeviceFile(file.fileName() + QStringLiteral(".gone")).exists);
 }
 
 TEST_F(Connection, SearchWithNoPortsFailsOnTheFirstTick) {
@@ -230,6 +293,27 @@ TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
   EXPECT_TRUE(window.ConnectSelected);
   ASSERT_FALSE(namePhaseProgress.empty());
   for (int p : namePhaseProgress) EXPECT_EQ(p, 33);
+}
+
+// After a reconnect the host knows which mode the device is in: the mode list
+// and the current-mode label are drawn from it by the refresh.
+TEST_F(Connection, TheDownloadTakesTheDevicesCurrentMode) {
+  reply = [](const Bytes& request) {
+    const auto address = static_cast<ParamAddress>(request[4] << 8 | request[5]);
+    return address == AddrCurrentMode ? ValuesFrame(AddrCurrentMode, {6}) : DeviceReply(request);
+  };
+  int modeAtRefresh = -1;
+  window.OnRefresh = [&] {
+    link.Params().ImageFromBlock(static_cast<std::uint8_t>(link.Params().DanceMode));
+    modeAtRefresh = link.Params().ParamImage.Get(ChannelSystem, 2);
+  };
+  link.LinkBtnClick(true);
+  link.Timer1Timer();
+  port.Deliver(kAck);
+  RunAnsweredTransfer();
+  ASSERT_TRUE(link.IsConnected());
+  EXPECT_EQ(modeAtRefresh, 6);
+  EXPECT_EQ(link.Params().ChannelBlock.Get(ChannelSystem, 2), 6);
 }
 
 TEST(ConnectionProgress, NearestPercentWithHalvesToEven) {
@@ -402,32 +486,155 @@ TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
   }
 }
 
-TEST_F(Connection, DisconnectSaysGoodbyeAndLeavesThePortOpen) {
+// "断开" releases the port for other programs once the goodbye is on its way
+// (a closed port writes nothing, so the goodbye went first); "联机" opens it
+// again on its first search tick.
+TEST_F(Connection, DisconnectSaysGoodbyeThenReleasesThePort) {
   Connect();
   link.LinkBtnClick(false);
   EXPECT_THAT(TakeFrames(), ElementsAre(kGoodbye));
-  EXPECT_TRUE(port.IsOpen());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.CloseCount(), 1);
   EXPECT_EQ(peer.LinkState(), LinkNotReady);
   EXPECT_FALSE(peer.HoldTimer().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
   EXPECT_FALSE(window.DialogVisible);
   EXPECT_FALSE(window.ConnectSelected);
 
-  // Connect leaves the port alone until its first search tick.
   link.LinkBtnClick(true);
-  EXPECT_TRUE(port.IsOpen());
-  EXPECT_EQ(port.CloseCount(), 0);
+  EXPECT_FALSE(port.IsOpen());
   link.Timer1Timer();
-  EXPECT_EQ(port.CloseCount(), 1);
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.OpenAttempts().back(), QStringLiteral("ttyS0"));
+  EXPECT_THAT(TakeFrames(), ElementsAre(kGreeting));
 }
 
-TEST_F(Connection, CloseRequestSaysGoodbyeOnlyWhenConnected) {
-  port.Open(QStringLiteral("ttyS0"));
-  link.FormCloseQuery();
-  EXPECT_THAT(TakeFrames(), IsEmpty());
-  peer.LinkState() = LinkConnected;
-  link.FormCloseQuery();
-  EXPECT_THAT(TakeFrames(), ElementsAre(kGoodbye));
+// Closing the main window ends the link whatever it is doing: every timer
+// stops, the goodbye goes when a device has answered on the open port, the
+// port closes, the dialog hides, and nothing that comes later (a tick of any
+// timer, bytes from the device, an event) sends, shows a dialog or a box.
+TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
+  const Bytes kReplyChannel0 = DeviceReply(kRequestChannel0);
+  const struct {
+    const char* name;
+    std::function<void(TForm3&, TForm3TestPeer&, FakeSerialPort&)> reach;
+    bool goodbye;
+  } cases[] = {
+      {"searching",
+       [](TForm3& link, TForm3TestPeer&, FakeSerialPort&) {
+         link.LinkBtnClick(true);
+         link.Timer1Timer();  // ttyS0 greeted, no answer
+       },
+       false},
+      {"nothing found",
+       [](TForm3& link, TForm3TestPeer&, FakeSerialPort&) {
+         link.LinkBtnClick(true);
+         link.Timer1Timer();
+         link.Timer1Timer();  // past the list: the next tick reports the failure
+       },
+       false},
+      {"downloading",
+       [](TForm3& link, TForm3TestPeer&, FakeSerialPort& port) {
+         link.LinkBtnClick(true);
+         link.Timer1Timer();
+         port.Deliver(kAck);  // the download starts
+       },
+       true},
+      {"connected",
+       [](TForm3&, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.HoldTimer().start();
+       },
+       true},
+      {"mode recall sent",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.DeviceReady() = true;
+         peer.HoldTimer().start();
+         link.WriteParam(AddrCurrentMode, 3);  // "加载中..."
+       },
+       true},
+      {"reloading",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.DeviceReady() = true;
+         peer.HoldTimer().start();
+         link.WriteParam(AddrCurrentMode, 3);
+         port.Deliver(kAck);
+         link.HoldTimerTimer();  // the reload starts
+       },
+       true},
+      {"uploading",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.HoldTimer().start();
+         link.ConnectionEvent(EventUpload);  // "下载数据..."
+       },
+       true},
+      {"saving",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         peer.HoldTimer().start();
+         link.WriteParam(0x0003, 1);     // the save waits for it
+         link.StartModeSave(2, "Hall");  // "保存中..."
+       },
+       true},
+      {"disconnected",
+       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+         port.Open(QStringLiteral("ttyS0"));
+         peer.LinkState() = LinkConnected;
+         link.LinkBtnClick(false);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerialPort port;
+    RecordingLinkWindow window;
+    TForm3 link(port, window, [] { return QStringList{QStringLiteral("ttyS0")}; });
+    TForm3TestPeer peer(link);
+    c.reach(link, peer, port);
+    ASSERT_THAT(window.Messages, IsEmpty());
+    port.ClearWrites();
+
+    link.FormCloseQuery();
+    if (c.goodbye) {
+      EXPECT_THAT(port.Frames(), ElementsAre(kGoodbye));
+    } else {
+      EXPECT_THAT(port.Frames(), IsEmpty());
+    }
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(peer.Timer1().isActive());
+    EXPECT_FALSE(peer.Timer2().isActive());
+    EXPECT_FALSE(peer.HoldTimer().isActive());
+    EXPECT_FALSE(window.DialogVisible);
+
+    // Whatever comes late finds the link ended.
+    port.ClearWrites();
+    const int dialogUpdates = static_cast<int>(window.DialogUpdates.size());
+    const int statusTexts = window.StatusTexts.size();
+    for (int tick = 0; tick < 120; ++tick) {
+      link.Timer1Timer();
+      link.Timer2Timer();
+      for (int k = 0; k < 50; ++k) link.HoldTimerTimer();
+    }
+    port.Deliver(Concat({kAck, kReplyChannel0, kAck}));
+    link.ConnectionEvent(EventLinkLost);
+    link.ConnectionEvent(EventConnectFailed);
+    link.LinkBtnClick(true);
+    link.WriteParam(0x0003, 2);
+    EXPECT_THAT(window.Messages, IsEmpty());
+    EXPECT_FALSE(window.DialogVisible);
+    EXPECT_EQ(static_cast<int>(window.DialogUpdates.size()), dialogUpdates);
+    EXPECT_EQ(window.StatusTexts.size(), statusTexts);
+    EXPECT_THAT(port.Frames(), IsEmpty());
+    EXPECT_FALSE(port.IsOpen());
+  }
 }
 
 TEST_F(Connection, ALostPortEndsTheConnectionThroughLossDetection) {

@@ -2,12 +2,18 @@
 // ignored, bytes flow both ways, and a vanished far end closes the port.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "QtSerialPort.h"
 
@@ -91,6 +97,41 @@ TEST(QtSerialPortOnPty, OpensByPathAndCarriesBytesBothWays) {
   port.Close();
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.BytesWaiting(), 0u);
+}
+
+// What was written before Close reaches the line: a goodbye sent as the port
+// is released must not be dropped with the port's buffer. Far more than a
+// pty holds is written, while the far end reads as a device would.
+TEST(QtSerialPortOnPty, CloseHandsEveryWrittenByteToTheLineFirst) {
+  PseudoTerminal pty;
+  ASSERT_FALSE(pty.slaveName().isEmpty());
+  QtSerialPort port;
+  ASSERT_TRUE(port.Open(pty.slaveName()));
+  pty.CloseSlave();  // only the port holds the line now
+
+  constexpr std::size_t Total = 32 * 1024;
+  std::atomic<std::size_t> received{0};
+  std::atomic<bool> stop{false};
+  std::thread device([&] {
+    std::vector<std::uint8_t> buffer(4096);
+    while (!stop && received < Total) {
+      pollfd watch{pty.master(), POLLIN, 0};
+      if (poll(&watch, 1, 20) <= 0) continue;
+      const ssize_t got = read(pty.master(), buffer.data(), buffer.size());
+      if (got > 0) received += static_cast<std::size_t>(got);
+    }
+  });
+  std::vector<std::uint8_t> bytes(Total, 0x5A);
+  EXPECT_TRUE(port.Write(bytes));  // (the reader thread must be joined below)
+  port.Close();
+  EXPECT_FALSE(port.IsOpen());
+  // The bytes handed over are in the far end's buffer: it reads them all.
+  QElapsedTimer clock;
+  clock.start();
+  while (received < Total && clock.elapsed() < 10000) QThread::msleep(5);
+  stop = true;
+  device.join();
+  EXPECT_EQ(received, Total);
 }
 
 TEST(QtSerialPortOnPty, OpeningAMissingPortFailsWithAReason) {

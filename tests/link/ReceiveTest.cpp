@@ -237,6 +237,27 @@ TEST_F(Receive, ModeNamesGoToTheRequestedSlotOnly) {
   }
 }
 
+// The device's answer to the current-mode request names the mode it is in;
+// anything that is not a mode number leaves the host's value alone.
+TEST_F(Receive, TheCurrentModeIsTakenFromTheDevicesAnswer) {
+  const struct {
+    const char* payload;
+    int held;
+  } cases[] = {
+      {"04 00", 4}, {"00 00", 0}, {"0E 00", 14}, {"0F 00", 3}, {"01 02", 3}, {"05", 3}, {"", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.payload);
+    link.Params().ChannelBlock.Set(ChannelSystem, 2, 3);
+    port.Deliver(PayloadFrame(AddrCurrentMode, Hex(c.payload)));
+    EXPECT_EQ(link.Params().ChannelBlock.Get(ChannelSystem, 2), c.held);
+    for (int column = 0; column < ChannelBlockColumns; ++column) {
+      if (column == 2) continue;
+      ASSERT_EQ(link.Params().ChannelBlock.Get(ChannelSystem, column), 0) << column;
+    }
+  }
+}
+
 TEST_F(Receive, NothingArrivesIntoParamImage) {
   port.Deliver(ValuesFrame(0x0000, {1, 2, 3, 4}));
   port.Deliver(ValuesFrame(0x0903, {2}));
