@@ -2,8 +2,9 @@
 
 #include <QDeadlineTimer>
 #include <QSerialPortInfo>
+#include <QThread>
 
-#include <termios.h>
+#include <sys/ioctl.h>
 
 namespace aec {
 
@@ -78,7 +79,13 @@ void QtSerialPort::Close() {
   while (port_.bytesToWrite() > 0 && !deadline.hasExpired()) {
     if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) break;
   }
-  ::tcdrain(static_cast<int>(port_.handle()));
+  // The driver's own queue, watched rather than waited on with tcdrain: an
+  // adapter that stopped taking bytes must not hold the close.
+  const int fd = static_cast<int>(port_.handle());
+  int queued = 0;
+  while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && !deadline.hasExpired()) {
+    QThread::usleep(500);
+  }
   port_.close();
 }
 
