@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Binding.h"
 #include "ControlFactory.h"
@@ -187,6 +188,8 @@ class TForm1 : public QWidget, public LinkWindow {
   void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -247,6 +250,9 @@ class TForm1 : public QWidget, public LinkWindow {
   EqGraphView* graph_ = nullptr;  // Image1, a child of the graph panel
   EqDragState drag_;
   bool bound_ = false;
+  // Where a left press on the title strip was taken; the move starts when the
+  // pointer leaves it.
+  std::optional<QPoint> titleGrab_;
   UserAccess* access_ = nullptr;  // the system page's passwords; a child of the window
 };
 

@@ -1,6 +1,7 @@
 // The borderless window's own caption: the title-strip buttons, dragging and
 // double-clicking the title strip, the close request, the Connect/Disconnect
 // buttons and the start-up sequence.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -112,13 +113,32 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
   // Only the title strip moves the window. A press elsewhere that no control
   // took (a label, a frame, a picture) is left alone: a system move there
   // would also swallow the release a picture's click needs.
-  if (event->button() == Qt::LeftButton && windowHandle() != nullptr &&
-      InTitleStrip(*this, event->position().toPoint())) {
-    windowHandle()->startSystemMove();
+  if (event->button() == Qt::LeftButton && InTitleStrip(*this, event->position().toPoint())) {
+    // The move starts once the pointer travels: a system move begun on the
+    // press itself hands the pointer to the window manager, and the strip
+    // would never see the second click of a double-click.
+    titleGrab_ = event->position().toPoint();
     event->accept();
     return;
   }
   QWidget::mousePressEvent(event);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+  if (titleGrab_ && (event->buttons() & Qt::LeftButton) &&
+      (event->position().toPoint() - *titleGrab_).manhattanLength() >=
+          QApplication::startDragDistance()) {
+    titleGrab_.reset();
+    if (windowHandle() != nullptr) windowHandle()->startSystemMove();
+    event->accept();
+    return;
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+  titleGrab_.reset();
+  QWidget::mouseReleaseEvent(event);
 }
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
