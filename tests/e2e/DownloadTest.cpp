@@ -79,7 +79,8 @@ TEST_F(Download, TakesTheModeTheDeviceIsIn) {
   ASSERT_TRUE(ConnectNow());
   EXPECT_EQ(link->Params().ChannelBlock.Get(ChannelSystem, 2), 6);
   EXPECT_EQ(link->Params().ParamImage.Get(ChannelSystem, 2), 6);  // what the refresh showed
-  const ChannelBlockTable& recalled = device.Snapshot().modes[6].channels;
+  const SimDeviceState held = device.Snapshot();
+  const ChannelBlockTable& recalled = held.modes[6].channels;
   EXPECT_EQ(link->Params().ChannelBlock.Get(ChannelMain, 30), recalled.Get(ChannelMain, 30));
 }
 

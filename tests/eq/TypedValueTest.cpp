@@ -61,12 +61,13 @@ TEST(ReadTypedValue, PlainNumbersWithEitherDecimalSeparatorAndTheBoxesOwnUnits) 
       {ValueKindFrequency, "1dB", std::nullopt},
       {ValueKindQ, "2Hz", std::nullopt},
       {ValueKindQ, "1k", std::nullopt},
-      {ValueKindGain, std::string(400, '9').c_str(), std::nullopt},  // beyond a double
   };
   for (const TypedCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + " \"" + c.text + "\"");
     EXPECT_EQ(ReadTypedValue(c.kind, c.text), c.value);
   }
+  // Beyond a double.
+  EXPECT_EQ(ReadTypedValue(ValueKindGain, std::string(400, '9')), std::nullopt);
 }
 
 TEST(ReadTypedValue, EveryTextABoxShowsReadsBackAsItsOwnValue) {
