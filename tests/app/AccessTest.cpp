@@ -125,22 +125,28 @@ TEST_F(AccessTest, OnlyDigitsBackspaceAndEnterReachAPasswordField) {
   }
 }
 
-TEST_F(AccessTest, AChangeStepsOnOneKeyLaterAndSendsTheNewPassword) {
-  const struct {
-    const char* old;
-    const char* fresh;
-    const char* confirm;
-    std::string ParamStore::*stored;
-    const char* was;
-    const char* becomes;
-    Bytes sent;
-  } sets[] = {
+// The two password changes: the keypad lock's and the system's fields, the
+// stored password, the old and the new digits and the frame the new ones make.
+struct PasswordChange {
+  const char* old;
+  const char* fresh;
+  const char* confirm;
+  std::string ParamStore::*stored;
+  const char* was;
+  const char* becomes;
+  Bytes sent;
+};
+std::vector<PasswordChange> PasswordChanges() {
+  return {
       {"PassPanelLabel1", "NewPassLabel1", "NewPassLabel2", &ParamStore::KeyLockPassword, "2468",
        "1357", PasswordFrame(0x0905, {1, 3, 5, 7})},
       {"SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2", &ParamStore::SystemPassword,
        "090807", "123450", PasswordFrame(0x0904, {1, 2, 3, 4, 5, 0})},
   };
-  for (const auto& s : sets) {
+}
+
+TEST_F(AccessTest, AChangeStepsOnOneKeyLaterAndSendsTheNewPassword) {
+  for (const PasswordChange& s : PasswordChanges()) {
     SCOPED_TRACE(s.old);
     Connected();
     link.Params().*s.stored = s.was;
@@ -175,21 +181,7 @@ TEST_F(AccessTest, AChangeStepsOnOneKeyLaterAndSendsTheNewPassword) {
 // write keeps the old one on both sides, says so, and leaves the fields for
 // another try, which then goes through.
 TEST_F(AccessTest, AFailedWriteKeepsTheOldPasswordAndSaysSo) {
-  const struct {
-    const char* old;
-    const char* fresh;
-    const char* confirm;
-    std::string ParamStore::*stored;
-    const char* was;
-    const char* becomes;
-    Bytes sent;
-  } sets[] = {
-      {"PassPanelLabel1", "NewPassLabel1", "NewPassLabel2", &ParamStore::KeyLockPassword, "2468",
-       "1357", PasswordFrame(0x0905, {1, 3, 5, 7})},
-      {"SysPanelLabel1", "NewSysPassLabel1", "NewSysPassLabel2", &ParamStore::SystemPassword,
-       "090807", "123450", PasswordFrame(0x0904, {1, 2, 3, 4, 5, 0})},
-  };
-  for (const auto& s : sets) {
+  for (const PasswordChange& s : PasswordChanges()) {
     SCOPED_TRACE(s.old);
     Connected();
     link.Params().*s.stored = s.was;
