@@ -55,10 +55,7 @@ const QString NotConnectedMessage = QStringLiteral("设备未连接!");
 constexpr double FreezeBoundMs = 10000.0;
 constexpr int LinkWaitMs = 60000;
 // Settling is bounded: a link that stays busy this long is a fault of its own.
-constexpr int SettleWaitMs = 10000;
-// A difference that stays this long while the link is idle is a write the
-// device never got; the watch below reports it, and settling stops waiting.
-constexpr qint64 IdleApartMs = 300;
+constexpr int SettleWaitMs = 30000;
 // The graph pump has turned this often since an action: whatever it had to
 // draw, it has drawn.
 constexpr int PumpTicksToDraw = 3;
@@ -195,7 +192,7 @@ class OperatorSoak : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(device->Start(&error)) << error;
     const QStringList ports{QString::fromStdString(device->SlavePath())};
-    link = std::make_unique<TForm3>(port, window, [ports] { return ports; });
+    link = std::make_unique<TForm3>(countedPort, window, [ports] { return ports; });
     window.SetMessageAnswerer([this](const QString&, const QString& text) {
       messages << text;
       ++messageCounts_[text.toStdString()];
@@ -1158,35 +1155,36 @@ class OperatorSoak : public ::testing::Test {
     return QTest::qWaitFor([this] { return link->IsConnected(); }, LinkWaitMs);
   }
 
+  // Frames the device has taken in, good or not.
+  std::size_t FramesAtDevice() {
+    return device->WithProcessor([](const SimProcessor& processor) {
+      return processor.Log().framesReceived + processor.Log().badFrames.size();
+    });
+  }
+
   // Waits until the link is idle (connected, nothing waiting, the last frame
-  // answered), the device holds what the host holds and the graph pump has
-  // drawn the last change. A difference that stays while the link is idle is
-  // a write the device never got (WatchAgreement reports it): settling stops
-  // waiting for it, and for the same difference again later.
+  // answered), every frame written has reached the device (an answer the
+  // link takes for another frame's cannot hide one still on its way) and the
+  // graph pump has drawn the last change. The device then holds what the
+  // host holds, or a write never reached it: that is kept as a fault.
   bool Settle() {
     const int pumpAtStart = pumpTicks_;
-    QElapsedTimer apart;
     const auto settled = [&] {
-      if (!link->IsConnected() || !link->QueuesEmpty() || !link->IsDeviceReady()) {
-        apart.invalidate();
-        return false;
-      }
+      if (!link->IsConnected() || !link->QueuesEmpty() || !link->IsDeviceReady()) return false;
       const int ticks = pumpTicks_ - pumpAtStart;
       const Binding& binding = window.Bindings();
       const bool drawn = window.LastDrawnAddress == binding.LastChangedAddress &&
                          window.LastDrawnValue == binding.LastChangedValue;
       if (!drawn && ticks < PumpTicksToDraw) return false;
-      const BlockDiff diff = CompareBlocks(device->Snapshot().memory, link->Params().ChannelBlock);
-      if (diff.count == 0) return true;
-      const std::string seen = diff.first.join("; ").toStdString();
-      if (seen == knownApart_) return true;
-      if (!apart.isValid()) apart.start();
-      if (apart.elapsed() < IdleApartMs) return false;
-      knownApart_ = seen;
-      ++apartWaits_;
-      return true;
+      return FramesAtDevice() == countedPort.FramesWritten();
     };
-    return WaitUntil(settled, SettleWaitMs);
+    if (!WaitUntil(settled, SettleWaitMs)) return false;
+    const BlockDiff diff = CompareBlocks(device->Snapshot().memory, link->Params().ChannelBlock, 4);
+    if (diff.count != 0) {
+      ActionFault("the host holds values the device never got",
+                  std::to_string(diff.count) + " cells: " + diff.first.join("; ").toStdString());
+    }
+    return true;
   }
 
   // Every control compared with the device; each control that differs is
@@ -1310,6 +1308,7 @@ class OperatorSoak : public ::testing::Test {
   std::unique_ptr<SimPty> device;
   TForm1 window;
   QtSerialPort port;
+  CountingPort countedPort{port};
   std::unique_ptr<TForm3> link;
   TForm2 dialog;
   QStringList messages;
@@ -1323,9 +1322,7 @@ class OperatorSoak : public ::testing::Test {
   int comparisons_ = 0;
   int unsettled_ = 0;
   int pumpTicks_ = 0;
-  std::string knownApart_;
   qint64 settleMs_ = 0;
-  int apartWaits_ = 0;
   qint64 checkMs_ = 0;
 
   std::uint32_t seed_ = 0;
@@ -1448,9 +1445,8 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
       "  screen checks: " + std::to_string(screenChecks_) + " of " + std::to_string(comparisons_) +
       " comparisons each; controls that differed: " + std::to_string(screenFaults_.size()) +
       ", faults found by the actions' own checks: " + std::to_string(actionFaults_.size()) + "\n";
-  summary += "  time spent settling: " + std::to_string(settleMs_) + " ms (" +
-             std::to_string(apartWaits_) + " waits for a difference that stayed)" +
-             ", checking the screen: " + std::to_string(checkMs_) + " ms\n";
+  summary += "  time spent settling: " + std::to_string(settleMs_) +
+             " ms, checking the screen: " + std::to_string(checkMs_) + " ms\n";
   for (const auto& [control, fault] : screenFaults_) {
     summary += "    " + control + ": " + std::to_string(fault.count) + " times\n";
   }

@@ -29,6 +29,7 @@
 #include "Frames.h"
 #include "ParamTables.h"
 #include "PresetFormat.h"
+#include "SerialPort.h"
 #include "SimState.h"
 
 namespace aec::soak {
@@ -93,6 +94,34 @@ inline void SendWheel(QWidget* target, QPoint at, int delta) {
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(target, &event);
 }
+
+// The program's port, counting the frames the link hands to it (the link
+// writes one frame at a time). When the device has seen as many frames as
+// were written, nothing is on its way to it any more.
+class CountingPort : public SerialPort {
+ public:
+  explicit CountingPort(SerialPort& port) : port_(port) {
+    port_.SetBytesArrivedHandler([this] { NotifyBytesArrived(); });
+    port_.SetPortLostHandler([this] { NotifyPortLost(); });
+  }
+  bool Open(const QString& name) override { return port_.Open(name); }
+  void Close() override { port_.Close(); }
+  bool IsOpen() const override { return port_.IsOpen(); }
+  bool Write(std::span<const std::uint8_t> bytes) override {
+    const bool written = port_.Write(bytes);
+    if (written) ++framesWritten_;
+    return written;
+  }
+  QString ErrorText() const override { return port_.ErrorText(); }
+  PortOpenFailure LastOpenFailure() const override { return port_.LastOpenFailure(); }
+  std::size_t BytesWaiting() const override { return port_.BytesWaiting(); }
+  std::size_t Read(std::span<std::uint8_t> out) override { return port_.Read(out); }
+  std::size_t FramesWritten() const { return framesWritten_; }
+
+ private:
+  SerialPort& port_;
+  std::size_t framesWritten_ = 0;
+};
 
 // Turns the event loop until `done` holds, at most `ms` milliseconds; each
 // turn waits for the next event (a timer, a byte on the port) instead of
