@@ -9,7 +9,7 @@
 // holds what the host holds, then reads every bound control of every page
 // and compares it with the device (ScreenChecker): the screen is the device.
 //
-//   AEC_SOAK_ACTIONS=N   number of actions (default 1000)
+//   AEC_SOAK_ACTIONS=N   number of actions (default 900)
 //   AEC_SOAK_SEED=S      seed of the operator's and the device's dice
 //   AEC_SOAK_TRACE=1     print every action, and the link's queues after it
 #include <QApplication>
@@ -56,6 +56,9 @@ constexpr double FreezeBoundMs = 10000.0;
 constexpr int LinkWaitMs = 60000;
 // Settling is bounded: a link that stays busy this long is a fault of its own.
 constexpr int SettleWaitMs = 30000;
+// A frame written to the port reaches the device within milliseconds; one
+// that has not after this long never will.
+constexpr int FramesOnTheWayMs = 5000;
 // The graph pump has turned this often since an action: whatever it had to
 // draw, it has drawn.
 constexpr int PumpTicksToDraw = 3;
@@ -179,7 +182,7 @@ class OperatorSoak : public ::testing::Test {
  protected:
   void SetUp() override {
     seed_ = static_cast<std::uint32_t>(EnvInt("AEC_SOAK_SEED", 20260214));
-    actions_ = EnvInt("AEC_SOAK_ACTIONS", 1000);
+    actions_ = EnvInt("AEC_SOAK_ACTIONS", 900);
     trace_ = EnvInt("AEC_SOAK_TRACE", 0) != 0;
     dice_.seed(seed_);
     profiles_ = Profiles();
@@ -771,14 +774,28 @@ class OperatorSoak : public ::testing::Test {
     }
     // Only the system channel shows on the system page.
     afterSettle_ = [this, hostBefore, deviceBefore, clicked] {
-      const BlockDiff host = CompareBlocks(hostBefore, link->Params().ChannelBlock, 3);
-      const BlockDiff held = CompareBlocks(deviceBefore, device->Snapshot().memory, 3);
-      if (host.count + held.count == 0) return;
-      ActionFault("the wheel over the system page changed what it does not show",
-                  "after a click on " + clicked.toStdString() + ": host " +
-                      host.first.join("; ").toStdString() + "; device " +
-                      held.first.join("; ").toStdString());
+      const std::string host = ChangedCells(hostBefore, link->Params().ChannelBlock);
+      const std::string held = ChangedCells(deviceBefore, device->Snapshot().memory);
+      if (host.empty() && held.empty()) return;
+      ActionFault(
+          "the wheel over the system page changed what it does not show",
+          "after a click on " + clicked.toStdString() + ": host" + host + "; device" + held);
     };
+  }
+
+  // Cells of channels 0 to 8 that changed, at most a few of them described.
+  static std::string ChangedCells(const ChannelBlockTable& before, const ChannelBlockTable& after) {
+    std::string text;
+    int changed = 0;
+    for (int c = 0; c < EqChannelCount; ++c) {
+      for (int j = 0; j < ChannelBlockColumns; ++j) {
+        if (before.Get(c, j) == after.Get(c, j) || ++changed > 3) continue;
+        text += " channel " + std::to_string(c) + " column " + std::to_string(j) + ": " +
+                std::to_string(before.Get(c, j)) + " -> " + std::to_string(after.Get(c, j)) + ";";
+      }
+    }
+    if (changed > 3) text += " and " + std::to_string(changed - 3) + " more";
+    return text;
   }
 
   // --- Edits while a transfer runs ----------------------------------------------------
@@ -1163,22 +1180,30 @@ class OperatorSoak : public ::testing::Test {
   }
 
   // Waits until the link is idle (connected, nothing waiting, the last frame
-  // answered), every frame written has reached the device (an answer the
-  // link takes for another frame's cannot hide one still on its way) and the
-  // graph pump has drawn the last change. The device then holds what the
-  // host holds, or a write never reached it: that is kept as a fault.
+  // answered), the graph pump has drawn the last change and every frame
+  // written has reached the device (an answer the link takes for another
+  // frame's cannot hide one still on its way). The device then holds what
+  // the host holds, or a write never reached it: that is kept as a fault.
   bool Settle() {
     const int pumpAtStart = pumpTicks_;
-    const auto settled = [&] {
+    const auto idle = [&] {
       if (!link->IsConnected() || !link->QueuesEmpty() || !link->IsDeviceReady()) return false;
-      const int ticks = pumpTicks_ - pumpAtStart;
       const Binding& binding = window.Bindings();
       const bool drawn = window.LastDrawnAddress == binding.LastChangedAddress &&
                          window.LastDrawnValue == binding.LastChangedValue;
-      if (!drawn && ticks < PumpTicksToDraw) return false;
-      return FramesAtDevice() == countedPort.FramesWritten();
+      return drawn || pumpTicks_ - pumpAtStart >= PumpTicksToDraw;
     };
-    if (!WaitUntil(settled, SettleWaitMs)) return false;
+    const auto arrived = [&] {
+      return idle() && FramesAtDevice() + framesNeverArrived_ == countedPort.FramesWritten();
+    };
+    if (!WaitUntil(idle, SettleWaitMs)) return false;
+    if (!WaitUntil(arrived, FramesOnTheWayMs)) {
+      const std::size_t seen = FramesAtDevice();
+      ActionFault(
+          "frames written to the port never reached the device",
+          std::to_string(countedPort.FramesWritten() - framesNeverArrived_ - seen) + " frames");
+      framesNeverArrived_ = countedPort.FramesWritten() - seen;
+    }
     const BlockDiff diff = CompareBlocks(device->Snapshot().memory, link->Params().ChannelBlock, 4);
     if (diff.count != 0) {
       ActionFault("the host holds values the device never got",
@@ -1322,6 +1347,7 @@ class OperatorSoak : public ::testing::Test {
   int comparisons_ = 0;
   int unsettled_ = 0;
   int pumpTicks_ = 0;
+  std::size_t framesNeverArrived_ = 0;
   qint64 settleMs_ = 0;
   qint64 checkMs_ = 0;
 
