@@ -2,14 +2,20 @@
 // on a bad but working line: acknowledgements a few milliseconds late,
 // answers in pieces, answers run together, noise between frames. Every kind
 // of control is used with the mouse, the keys and the wheel, the way a hand
-// would; the system page's modes and presets come in between. Afterwards the
-// device and the host hold the same channels and the controls show them.
+// would; the system page's modes and presets come in between, and so do the
+// awkward moments: typing and then leaving a box by a path other than Enter,
+// edits while a transfer runs, commands while the device is disconnected.
+// After every action the soak waits until the link is idle and the device
+// holds what the host holds, then reads every bound control of every page
+// and compares it with the device (ScreenChecker): the screen is the device.
 //
-//   AEC_SOAK_ACTIONS=N   number of actions (default 1500)
+//   AEC_SOAK_ACTIONS=N   number of actions (default 900)
 //   AEC_SOAK_SEED=S      seed of the operator's and the device's dice
 //   AEC_SOAK_TRACE=1     print every action, and the link's queues after it
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -17,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -27,8 +35,10 @@
 #include <vector>
 
 #include "MainFrm.h"
+#include "PresetFiles.h"
 #include "QtSerialPort.h"
 #include "RoleDisplay.h"
+#include "ScreenChecker.h"
 #include "SimPty.h"
 #include "SoakSupport.h"
 #include "Stamp.h"
@@ -41,8 +51,19 @@ namespace {
 
 const QString LossMessage = QStringLiteral("已断开连接!");
 const QString ConnectFailedMessage = QStringLiteral("连接失败!");
+const QString NotConnectedMessage = QStringLiteral("设备未连接!");
 constexpr double FreezeBoundMs = 10000.0;
 constexpr int LinkWaitMs = 60000;
+// Settling is bounded: a link that stays busy this long is a fault of its own.
+constexpr int SettleWaitMs = 30000;
+// A frame written to the port reaches the device within milliseconds; one
+// that has not after this long never will.
+constexpr int FramesOnTheWayMs = 5000;
+// The graph pump has turned this often since an action: whatever it had to
+// draw, it has drawn.
+constexpr int PumpTicksToDraw = 3;
+// Distinct faults kept with their story; the rest are counted.
+constexpr std::size_t FaultStoriesKept = 60;
 
 // What the operator does, with how often, out of the sum of the weights.
 enum class Act {
@@ -71,6 +92,14 @@ enum class Act {
   PresetPick,
   PresetLoad,
   Reconnect,
+  TypeThenReclick,      // a box typed into and clicked again
+  TypeThenLeave,        // a box typed into, then another band's arrow, a marker or a tab
+  MiddleMarker,         // the middle button pressed and let go on a marker
+  WheelOnSystemPage,    // the wheel over the system page after a box click
+  EditDuringTransfer,   // edits while an upload, a mode's reload or a mode save runs
+  PresetSaveTwice,      // "保存数据到电脑" twice in a row
+  PresetSystemLines,    // loading a file that holds system channel lines
+  DisconnectedCommand,  // recall, save or load while disconnected
   Count
 };
 
@@ -79,13 +108,39 @@ struct ActInfo {
   int weight;
 };
 constexpr std::array<ActInfo, static_cast<std::size_t>(Act::Count)> Acts{{
-    {"page_tab", 70},    {"toggle", 80},     {"type_picture", 40}, {"slider_drag", 110},
-    {"slider_keys", 70}, {"spin", 50},       {"list_keys", 40},    {"marker_drag", 110},
-    {"q_step", 40},      {"edit_valid", 60}, {"edit_invalid", 30}, {"common_panel_text", 25},
-    {"wheel", 40},       {"sing_dance", 15}, {"mic_group", 15},    {"auto_manual", 12},
-    {"eq_reset", 12},    {"eq_pass", 15},    {"mode_recall", 8},   {"mode_save", 6},
-    {"unlock", 6},       {"preset_save", 8}, {"preset_pick", 6},   {"preset_load", 8},
+    {"page_tab", 70},
+    {"toggle", 80},
+    {"type_picture", 40},
+    {"slider_drag", 110},
+    {"slider_keys", 70},
+    {"spin", 50},
+    {"list_keys", 40},
+    {"marker_drag", 110},
+    {"q_step", 40},
+    {"edit_valid", 60},
+    {"edit_invalid", 30},
+    {"common_panel_text", 25},
+    {"wheel", 40},
+    {"sing_dance", 15},
+    {"mic_group", 15},
+    {"auto_manual", 12},
+    {"eq_reset", 12},
+    {"eq_pass", 15},
+    {"mode_recall", 8},
+    {"mode_save", 6},
+    {"unlock", 6},
+    {"preset_save", 8},
+    {"preset_pick", 6},
+    {"preset_load", 8},
     {"reconnect", 3},
+    {"type_then_reclick", 20},
+    {"type_then_leave", 30},
+    {"middle_marker", 12},
+    {"wheel_on_system_page", 12},
+    {"edit_during_transfer", 10},
+    {"preset_save_twice", 5},
+    {"preset_system_lines", 4},
+    {"disconnected_command", 4},
 }};
 
 // The line's faults, changed every ProfileActions actions. None of them
@@ -127,7 +182,7 @@ class OperatorSoak : public ::testing::Test {
  protected:
   void SetUp() override {
     seed_ = static_cast<std::uint32_t>(EnvInt("AEC_SOAK_SEED", 20260214));
-    actions_ = EnvInt("AEC_SOAK_ACTIONS", 1500);
+    actions_ = EnvInt("AEC_SOAK_ACTIONS", 900);
     trace_ = EnvInt("AEC_SOAK_TRACE", 0) != 0;
     dice_.seed(seed_);
     profiles_ = Profiles();
@@ -140,7 +195,7 @@ class OperatorSoak : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(device->Start(&error)) << error;
     const QStringList ports{QString::fromStdString(device->SlavePath())};
-    link = std::make_unique<TForm3>(port, window, [ports] { return ports; });
+    link = std::make_unique<TForm3>(countedPort, window, [ports] { return ports; });
     window.SetMessageAnswerer([this](const QString&, const QString& text) {
       messages << text;
       ++messageCounts_[text.toStdString()];
@@ -156,6 +211,8 @@ class OperatorSoak : public ::testing::Test {
     window.StartUp();
     ASSERT_TRUE(QTest::qWaitFor([this] { return link->IsConnected(); }, LinkWaitMs))
         << messages.join(' ').toStdString();
+    // Counted after the pump's own handler, which was connected at start-up.
+    QObject::connect(window.Timer1, &QTimer::timeout, [this] { ++pumpTicks_; });
     ActivateWindow();
   }
 
@@ -602,6 +659,412 @@ class OperatorSoak : public ::testing::Test {
     Click(Named("LinkBtn"));
   }
 
+  // --- Typed text left by another path ------------------------------------------
+  // Clicks a band box and types into it, mostly a number.
+  EditBox* TypeIntoBox(const QString& then) {
+    ShowEqPage();
+    EditBox* box = Pick(BandBoxes());
+    if (!box) return nullptr;
+    ActivateWindow();
+    const QString text = Chance(80) ? ValidText(Role(box)) : InvalidText();
+    Note(box->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\", then ") + then);
+    Click(box);
+    Pause(1, 8);
+    TypeText(box, text);
+    Pause(1, 8);
+    return box;
+  }
+
+  void TypeThenReclick() {
+    if (EditBox* box = TypeIntoBox(QStringLiteral("the same box"))) Click(box);
+  }
+
+  // The channel and band a band control edits.
+  static std::pair<int, int> BandOf(const QWidget* control) {
+    const auto address = static_cast<ParamAddress>(Tag(control));
+    return {ChannelOf(address), EqSlotOfAddress(address) >> 8};
+  }
+
+  // The arrow pairs of the band boxes on show, other than those of `band`'s band.
+  std::vector<SpinButtons*> BandArrows(const QWidget* band) {
+    std::vector<SpinButtons*> arrows;
+    for (SpinButtons* spin : Shown<SpinButtons>()) {
+      const auto address = static_cast<ParamAddress>(Tag(spin));
+      if (!qobject_cast<EditBox*>(window.Bindings().Main(address))) continue;
+      if (band && BandOf(spin) == BandOf(band)) continue;
+      arrows.push_back(spin);
+    }
+    return arrows;
+  }
+
+  void ClickArrow(SpinButtons* spin) {
+    const bool first = Chance(50);
+    const QPoint at = spin->Orientation() == Qt::Vertical
+                          ? QPoint(spin->width() / 2, first ? 2 : spin->height() - 3)
+                          : QPoint(first ? 2 : spin->width() - 3, spin->height() / 2);
+    Click(spin, at);
+  }
+
+  void TypeThenLeave() {
+    static const char* const Ways[] = {"another band's arrow", "a marker", "a page tab"};
+    const int way = Roll(0, 2);
+    EditBox* box = TypeIntoBox(QString::fromLatin1(Ways[way]));
+    if (!box) return;
+    if (way == 0) {
+      if (SpinButtons* spin = Pick(BandArrows(box))) ClickArrow(spin);
+    } else if (way == 1) {
+      if (QWidget* marker = Pick(ShownMarkers(true))) {
+        const QPoint at(marker->width() / 2, marker->height() / 2);
+        Sync([&] {
+          SendMouse(marker, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        });
+        Sync([&] {
+          SendMouse(marker, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        });
+      }
+    } else {
+      int page = Roll(0, PageCount - 2);
+      if (page >= window.CurrentPage()) ++page;
+      ShowPage(page);
+    }
+  }
+
+  // --- The middle button on a marker ----------------------------------------------
+  void MiddleMarker() {
+    ShowEqPage();
+    QWidget* marker = Pick(ShownMarkers(false));
+    if (!marker) return;
+    Note(marker->objectName() + QStringLiteral(" middle button, then a band's arrow"));
+    const QPoint at(marker->width() / 2, marker->height() / 2);
+    Sync([&] {
+      SendMouse(marker, QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+    });
+    Pause(2, 20);
+    Sync(
+        [&] { SendMouse(marker, QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton); });
+    Pause(2, 10);
+    // The graph must go on following what changes.
+    if (SpinButtons* spin = Pick(BandArrows(nullptr))) {
+      for (int c = Roll(1, 3); c > 0; --c) {
+        ClickArrow(spin);
+        Pause(2, 12);
+      }
+    }
+  }
+
+  // --- The wheel over the system page -----------------------------------------------
+  void WheelOnSystemPage() {
+    ShowEqPage();
+    EditBox* box = Pick(BandBoxes());
+    if (!box) return;
+    const QString clicked = box->objectName();
+    Note(clicked + QStringLiteral(", then the wheel over the system page"));
+    Click(box);
+    Pause(2, 10);
+    ShowPage(SystemPage);
+    const ChannelBlockTable hostBefore = link->Params().ChannelBlock;
+    const ChannelBlockTable deviceBefore = device->Snapshot().memory;
+    const std::vector<QWidget*> over = Shown<QWidget>();
+    for (int turns = Roll(1, 6); turns > 0; --turns) {
+      QWidget* target = Pick(over);
+      const QPoint at(Roll(0, std::max(0, target->width() - 1)),
+                      Roll(0, std::max(0, target->height() - 1)));
+      Sync([&] { SendWheel(target, at, Chance(50) ? 120 : -120); });
+      Pause(2, 15);
+    }
+    // Only the system channel shows on the system page.
+    afterSettle_ = [this, hostBefore, deviceBefore, clicked] {
+      const std::string host = ChangedCells(hostBefore, link->Params().ChannelBlock);
+      const std::string held = ChangedCells(deviceBefore, device->Snapshot().memory);
+      if (host.empty() && held.empty()) return;
+      ActionFault(
+          "the wheel over the system page changed what it does not show",
+          "after a click on " + clicked.toStdString() + ": host" + host + "; device" + held);
+    };
+  }
+
+  // Cells of channels 0 to 8 that changed, at most a few of them described.
+  static std::string ChangedCells(const ChannelBlockTable& before, const ChannelBlockTable& after) {
+    std::string text;
+    int changed = 0;
+    for (int c = 0; c < EqChannelCount; ++c) {
+      for (int j = 0; j < ChannelBlockColumns; ++j) {
+        if (before.Get(c, j) == after.Get(c, j) || ++changed > 3) continue;
+        text += " channel " + std::to_string(c) + " column " + std::to_string(j) + ": " +
+                std::to_string(before.Get(c, j)) + " -> " + std::to_string(after.Get(c, j)) + ";";
+      }
+    }
+    if (changed > 3) text += " and " + std::to_string(changed - 3) + " more";
+    return text;
+  }
+
+  // --- Edits while a transfer runs ----------------------------------------------------
+  // What an edit set: the address it wrote (as the host addresses it) and the value.
+  struct Edit {
+    QString control;
+    ParamAddress address = 0;
+    int value = 0;
+  };
+
+  // A master volume: the page strip shows it on every page.
+  Edit VolumeEdit() {
+    static const char* const Bars[] = {"SysMusNormalVolBar", "SysMicNormalVolBar",
+                                       "SysEffNormalVolBar"};
+    auto* bar = Named<TrackBar>(Bars[Roll(0, 2)]);
+    const QPoint at = AlongBar(bar);
+    Sync([&] { SendMouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); });
+    Sync([&] { SendMouse(bar, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
+    return {bar->objectName(), static_cast<ParamAddress>(Tag(bar)), bar->value()};
+  }
+
+  // A bar whose place does not move with the Sing/Dance set (a mode's reload
+  // may change the set): the microphone, the effects, the outputs' limiters
+  // and delays.
+  Edit LevelEdit() {
+    std::vector<TrackBar*> bars;
+    for (int channel : {ChannelMicA, ChannelEcho, ChannelReverb, ChannelMain, ChannelSub,
+                        ChannelCenter, ChannelSurround}) {
+      const int firstFixed = channel >= ChannelMain ? 20 : 0;
+      for (int slot = firstFixed; slot < ChannelParamCount[static_cast<std::size_t>(channel)];
+           ++slot) {
+        if (auto* bar = qobject_cast<TrackBar*>(window.Bindings().Main(MakeAddress(channel, slot))))
+          bars.push_back(bar);
+      }
+    }
+    TrackBar* bar = Pick(bars);
+    const auto address = static_cast<ParamAddress>(Tag(bar));
+    ShowPage(PageOfAddress(address));
+    if (!bar->isEnabled()) return {};
+    const QPoint at = AlongBar(bar);
+    Sync([&] { SendMouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); });
+    Sync([&] { SendMouse(bar, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
+    return {bar->objectName(), address, bar->value()};
+  }
+
+  // A number typed into a band box of a page other than the music page
+  // (whose bands move with the Sing/Dance set).
+  Edit BandEdit() {
+    ShowPage(Roll(1, EqGroupCount - 1));
+    EditBox* box = Pick(BandBoxes());
+    if (!box) return {};
+    Click(box);
+    TypeText(box, ValidText(Role(box)));
+    Sync([&] { SendKey(box, Qt::Key_Return, QStringLiteral("\r")); });
+    const ParamAddress address =
+        window.Bindings().EffectiveAddress(static_cast<ParamAddress>(Tag(box)));
+    return {box->objectName(), address,
+            link->Params().ParamImage.Get(ChannelOf(address), IndexOf(address))};
+  }
+
+  void EditDuringTransfer() {
+    ShowPage(SystemPage);
+    auto* grid = Named<QTableWidget>("ValueListEditor1");
+    int kind = Roll(0, 2);
+    if (kind == 0 && grid->rowCount() == 0) kind = 1;
+    if (kind == 2 && !Named("RzBmpButton138")->isEnabled()) kind = 1;
+    static const char* const Kinds[] = {"an upload", "a mode's reload", "a mode save"};
+    const std::string during = Kinds[kind];
+    Note(QStringLiteral("edits during %1").arg(QString::fromStdString(during)));
+    if (kind == 0) {
+      PresetPick();
+      Click(Named("RzBmpButton119"));
+    } else {
+      ChooseMode(Roll(0, ModeCount - 1));
+      if (kind == 2) {
+        auto* name = Named<QLineEdit>("PresetModeEdit");
+        Click(name);
+        TypeText(name, SomeName());
+      }
+      Click(Named(kind == 1 ? "RzBmpButton121" : "RzBmpButton138"));
+    }
+    std::map<ParamAddress, Edit> edits;  // the last edit of each address counts
+    for (int e = Roll(1, 3); e > 0; --e) {
+      const bool running = !link->IsConnected();
+      const int which = Roll(0, 2);
+      const Edit edit = which == 0 ? VolumeEdit() : which == 1 ? LevelEdit() : BandEdit();
+      if (edit.control.isEmpty()) continue;
+      Note(QStringLiteral("%1 to %2%3")
+               .arg(edit.control)
+               .arg(edit.value)
+               .arg(running ? QStringLiteral(" while it runs") : QString()));
+      edits[edit.address] = edit;
+    }
+    const bool groupB = link->Params().MicBSelected != 0;
+    afterSettle_ = [this, edits, groupB, during] {
+      const ParamImageTable held = DeviceImage(device->Snapshot(), groupB);
+      for (const auto& [address, edit] : edits) {
+        const int value = held.Get(ChannelOf(address), IndexOf(address));
+        if (value == edit.value) continue;
+        ActionFault("an edit made during " + during + " did not reach the device",
+                    edit.control.toStdString() + " set to " + std::to_string(edit.value) +
+                        ", the device holds " + std::to_string(value));
+      }
+    };
+  }
+
+  // --- Presets -----------------------------------------------------------------------
+  void PresetSaveTwice() {
+    ShowPage(SystemPage);
+    static const char* const Names[] = {"venue", "rehearsal", "club", "late-show"};
+    const QString name = Chance(60) ? QString::fromLatin1(Names[Roll(0, 3)]) : SomeName();
+    Note(name + QStringLiteral(" twice"));
+    const QString base = window.PresetBaseDirectory();
+    const QString directory = PresetDirectoryPath(base);
+    const std::map<QString, QByteArray> before = FileContents(directory);
+    auto* edit = Named<QLineEdit>("FileEdit");
+    Click(edit);
+    TypeText(edit, name);
+    for (int save = 1; save <= 2; ++save) {
+      Click(Named("RzBmpButton120"));
+      Pause(2, 10);
+      if (edit->text() != name) {
+        ActionFault("after a preset save the name box does not keep the saved name",
+                    "save " + std::to_string(save) + " of \"" + name.toStdString() +
+                        "\", the box shows \"" + edit->text().toStdString() + "\"");
+      }
+    }
+    const std::map<QString, QByteArray> after = FileContents(directory);
+    const QString saved = QFileInfo(PresetFilePath(base, name)).fileName();
+    if (!after.count(saved)) {
+      ActionFault("a preset save wrote no file", name.toStdString());
+    }
+    for (const auto& [file, bytes] : before) {
+      if (file == saved) continue;
+      const auto now = after.find(file);
+      if (now != after.end() && now->second == bytes) continue;
+      ActionFault("saving a preset twice replaced another preset",
+                  "saving \"" + name.toStdString() + "\" changed " + file.toStdString());
+    }
+  }
+
+  void PresetSystemLines() {
+    ShowPage(SystemPage);
+    const ParamStore& store = link->Params();
+    const auto cell = [&](ParamAddress a) {
+      return store.ChannelBlock.Get(ChannelSystem, IndexOf(a));
+    };
+    constexpr ParamAddress KeyLock = 0x090D;
+    constexpr ParamAddress MusicMaximum = 0x0907;
+    const std::vector<PresetValue> system{
+        {ChannelSystem, IndexOf(AddrAccessLevel), cell(AddrAccessLevel) != 0 ? 0 : 1},
+        {ChannelSystem, IndexOf(KeyLock), cell(KeyLock) != 0 ? 0 : 1},
+        {ChannelSystem, IndexOf(AddrMusicVolume), (cell(AddrMusicVolume) + Roll(1, 40)) % 85},
+        {ChannelSystem, IndexOf(AddrMicVolume), (cell(AddrMicVolume) + Roll(1, 40)) % 85},
+        {ChannelSystem, IndexOf(MusicMaximum), (cell(MusicMaximum) + Roll(1, 40)) % 85},
+    };
+    const std::vector<std::string> lines = PresetLinesWithExtraCells(store.ChannelBlock, system);
+    const PresetReadResult read = ParsePresetLines(lines);
+    const bool holdsSystem =
+        std::any_of(read.values.begin(), read.values.end(),
+                    [](const PresetValue& v) { return v.channel == ChannelSystem; });
+    if (!read.ok() || !holdsSystem) {
+      ADD_FAILURE() << "the soak's preset with system lines does not read back: error "
+                    << static_cast<int>(read.error) << " at line " << read.line;
+      return;
+    }
+    const QString name = QStringLiteral("system-lines-%1").arg(Roll(1, 3));
+    QFile file(PresetFilePath(window.PresetBaseDirectory(), name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
+      return;
+    }
+    file.write(QByteArray::fromStdString(JoinPresetLines(lines)));
+    file.close();
+    Note(name + QStringLiteral(" (access level %1, key lock %2 and volumes in it)")
+                    .arg(system[0].value)
+                    .arg(system[1].value));
+    const ChannelBlockTable blockBefore = store.ChannelBlock;
+    auto* edit = Named<QLineEdit>("FileEdit");
+    Click(edit);
+    TypeText(edit, name);
+    Click(Named("RzBmpButton119"));
+    afterSettle_ = [this, blockBefore] {
+      const ChannelBlockTable& now = link->Params().ChannelBlock;
+      std::string changed;
+      for (int j = 0; j < ChannelBlockColumns; ++j) {
+        if (now.Get(ChannelSystem, j) == blockBefore.Get(ChannelSystem, j)) continue;
+        changed += " column " + std::to_string(j) + ": " +
+                   std::to_string(blockBefore.Get(ChannelSystem, j)) + " -> " +
+                   std::to_string(now.Get(ChannelSystem, j)) + ";";
+      }
+      if (!changed.empty()) {
+        ActionFault("loading a preset changed the system channel the upload never sends",
+                    "host system row" + changed);
+      }
+    };
+  }
+
+  // --- Commands while disconnected -----------------------------------------------------
+  static std::string StoreDifferences(const ParamStore& before, const ParamStore& after) {
+    std::string text;
+    int shown = 0;
+    const auto add = [&](const std::string& what) {
+      if (++shown <= 4) text += " " + what + ";";
+    };
+    for (int c = 0; c < ChannelCount; ++c) {
+      for (int j = 0; j < ChannelBlockColumns; ++j) {
+        if (before.ChannelBlock.Get(c, j) != after.ChannelBlock.Get(c, j)) {
+          add("block " + std::to_string(c) + "/" + std::to_string(j));
+        }
+      }
+      for (int i = 0; i < ParamImageColumns; ++i) {
+        if (before.ParamImage.Get(c, i) != after.ParamImage.Get(c, i)) {
+          add("image " + std::to_string(c) + "/" + std::to_string(i));
+        }
+      }
+    }
+    for (std::size_t m = 0; m < before.ModeNames.size(); ++m) {
+      if (before.ModeNames[m] != after.ModeNames[m]) {
+        add("mode name " + std::to_string(m + 1) + " \"" + after.ModeNames[m] + "\"");
+      }
+    }
+    if (shown > 4) text += " and " + std::to_string(shown - 4) + " more";
+    return text;
+  }
+
+  void DisconnectedCommand() {
+    ShowPage(SystemPage);
+    auto* grid = Named<QTableWidget>("ValueListEditor1");
+    int kind = Roll(0, 2);
+    if (kind == 1 && !Named("RzBmpButton138")->isEnabled()) kind = 0;
+    if (kind == 2 && grid->rowCount() == 0) kind = 0;
+    static const char* const Kinds[] = {"a mode recall", "a mode save", "a preset load"};
+    const std::string command = Kinds[kind];
+    Note(QStringLiteral("断开, then %1").arg(QString::fromStdString(command)));
+    Click(Named("UnLinkBtn"));
+    Pause(5, 20);
+    const ParamStore before = link->Params();
+    const qsizetype said = messages.size();
+    if (kind == 2) {
+      PresetPick();
+      Click(Named("RzBmpButton119"));
+    } else {
+      ChooseMode(Roll(0, ModeCount - 1));
+      if (kind == 1) {
+        auto* name = Named<QLineEdit>("PresetModeEdit");
+        Click(name);
+        TypeText(name, SomeName());
+      }
+      Click(Named(kind == 0 ? "RzBmpButton121" : "RzBmpButton138"));
+    }
+    Pause(5, 20);
+    const QStringList answers = messages.mid(said);
+    if (answers != QStringList{NotConnectedMessage}) {
+      ActionFault(command + " while disconnected does not say \"设备未连接!\"",
+                  "it said " + (answers.isEmpty() ? std::string("nothing")
+                                                  : answers.join(" | ").toStdString()));
+    }
+    const std::string changed = StoreDifferences(before, link->Params());
+    if (!changed.empty()) {
+      ActionFault(command + " while disconnected changed the host's copy", changed);
+    }
+    // Nothing has reached the device since the link went down: the screen
+    // must still show it.
+    CheckScreen();
+    Note(QStringLiteral("联机"));
+    Click(Named("LinkBtn"));
+  }
+
   void Run(Act act) {
     current_ = act;
     switch (act) {
@@ -655,6 +1118,22 @@ class OperatorSoak : public ::testing::Test {
         return PresetLoad();
       case Act::Reconnect:
         return Reconnect();
+      case Act::TypeThenReclick:
+        return TypeThenReclick();
+      case Act::TypeThenLeave:
+        return TypeThenLeave();
+      case Act::MiddleMarker:
+        return MiddleMarker();
+      case Act::WheelOnSystemPage:
+        return WheelOnSystemPage();
+      case Act::EditDuringTransfer:
+        return EditDuringTransfer();
+      case Act::PresetSaveTwice:
+        return PresetSaveTwice();
+      case Act::PresetSystemLines:
+        return PresetSystemLines();
+      case Act::DisconnectedCommand:
+        return DisconnectedCommand();
       case Act::Count:
         return;
     }
@@ -691,6 +1170,93 @@ class OperatorSoak : public ::testing::Test {
     if (link->IsConnected()) return true;
     ++waits_;
     return QTest::qWaitFor([this] { return link->IsConnected(); }, LinkWaitMs);
+  }
+
+  // Frames the device has taken in, good or not.
+  std::size_t FramesAtDevice() {
+    return device->WithProcessor([](const SimProcessor& processor) {
+      return processor.Log().framesReceived + processor.Log().badFrames.size();
+    });
+  }
+
+  // Waits until the link is idle (connected, nothing waiting, the last frame
+  // answered), the graph pump has drawn the last change and every frame
+  // written has reached the device (an answer the link takes for another
+  // frame's cannot hide one still on its way). The device then holds what
+  // the host holds, or a write never reached it: that is kept as a fault.
+  bool Settle() {
+    const int pumpAtStart = pumpTicks_;
+    const auto idle = [&] {
+      if (!link->IsConnected() || !link->QueuesEmpty() || !link->IsDeviceReady()) return false;
+      const Binding& binding = window.Bindings();
+      const bool drawn = window.LastDrawnAddress == binding.LastChangedAddress &&
+                         window.LastDrawnValue == binding.LastChangedValue;
+      return drawn || pumpTicks_ - pumpAtStart >= PumpTicksToDraw;
+    };
+    const auto arrived = [&] {
+      return idle() && FramesAtDevice() + framesNeverArrived_ == countedPort.FramesWritten();
+    };
+    if (!WaitUntil(idle, SettleWaitMs)) return false;
+    if (!WaitUntil(arrived, FramesOnTheWayMs)) {
+      const std::size_t seen = FramesAtDevice();
+      ActionFault(
+          "frames written to the port never reached the device",
+          std::to_string(countedPort.FramesWritten() - framesNeverArrived_ - seen) + " frames");
+      framesNeverArrived_ = countedPort.FramesWritten() - seen;
+    }
+    const BlockDiff diff = CompareBlocks(device->Snapshot().memory, link->Params().ChannelBlock, 4);
+    if (diff.count != 0) {
+      ActionFault("the host holds values the device never got",
+                  std::to_string(diff.count) + " cells: " + diff.first.join("; ").toStdString());
+    }
+    return true;
+  }
+
+  // Every control compared with the device; each control that differs is
+  // kept with the actions that led to it, the first time it is seen.
+  void CheckScreen() {
+    ++screenChecks_;
+    const std::vector<ScreenMismatch> found = checker_.Check(device->Snapshot());
+    comparisons_ = checker_.CheckedCount();
+    for (const ScreenMismatch& mismatch : found) {
+      Keep(screenFaults_, mismatch.control.toStdString(), mismatch.Describe().toStdString());
+      if (trace_) std::fprintf(stderr, "   screen: %s\n", qPrintable(mismatch.Describe()));
+    }
+  }
+
+  // A fault an action's own check found.
+  void ActionFault(const std::string& kind, const std::string& detail) {
+    Keep(actionFaults_, kind, detail);
+    if (trace_) std::fprintf(stderr, "   fault: %s: %s\n", kind.c_str(), detail.c_str());
+  }
+
+  struct FaultStory {
+    int firstStep = 0;
+    int count = 0;
+    std::string story;
+  };
+  using Faults = std::map<std::string, FaultStory>;
+  void Keep(Faults& faults, const std::string& key, const std::string& detail) {
+    auto [it, fresh] = faults.try_emplace(key);
+    ++it->second.count;
+    if (!fresh) return;
+    it->second.firstStep = step_;
+    if (faults.size() <= FaultStoriesKept) it->second.story = detail + "\n" + Trail();
+  }
+  static std::string Told(const Faults& faults) {
+    std::vector<std::pair<std::string, FaultStory>> sorted(faults.begin(), faults.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.second.firstStep < b.second.firstStep; });
+    std::string text;
+    for (const auto& [key, fault] : sorted) {
+      text += "- " + key + " (" + std::to_string(fault.count) + " times, first after action #" +
+              std::to_string(fault.firstStep) + ")\n";
+    }
+    text += "\nThe first of each:\n";
+    for (const auto& [key, fault] : sorted) {
+      if (!fault.story.empty()) text += "* " + key + ": " + fault.story;
+    }
+    return text;
   }
 
   // Whenever the link is idle, the device must hold what the host holds; a
@@ -767,10 +1333,23 @@ class OperatorSoak : public ::testing::Test {
   std::unique_ptr<SimPty> device;
   TForm1 window;
   QtSerialPort port;
+  CountingPort countedPort{port};
   std::unique_ptr<TForm3> link;
   TForm2 dialog;
   QStringList messages;
   QTemporaryDir programDir;
+  ScreenChecker checker_{window};
+  // What the running action wants checked once the link has settled.
+  std::function<void()> afterSettle_;
+  Faults screenFaults_;
+  Faults actionFaults_;
+  int screenChecks_ = 0;
+  int comparisons_ = 0;
+  int unsettled_ = 0;
+  int pumpTicks_ = 0;
+  std::size_t framesNeverArrived_ = 0;
+  qint64 settleMs_ = 0;
+  qint64 checkMs_ = 0;
 
   std::uint32_t seed_ = 0;
   int actions_ = 0;
@@ -822,7 +1401,6 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
                    device->LogSnapshot().framesReceived, link->WaitingValueWrites(),
                    link->WaitingBandFrames(), link->IsDeviceReady(), link->QueuesEmpty());
     }
-    Pause(0, 20);  // the hand moves to the next control
     if (!AwaitLink()) {
       linkHeld = false;
       ADD_FAILURE() << "the link did not come back within " << LinkWaitMs << " ms; "
@@ -834,6 +1412,24 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
       ADD_FAILURE() << "the device was declared lost\n" << Trail();
       break;
     }
+    QElapsedTimer settling;
+    settling.start();
+    const bool settled = Settle();
+    settleMs_ += settling.elapsed();
+    if (settled) {
+      QElapsedTimer checking;
+      checking.start();
+      CheckScreen();
+      checkMs_ += checking.elapsed();
+      if (afterSettle_) afterSettle_();
+    } else {
+      ++unsettled_;
+      ActionFault("the link did not settle",
+                  "connected " + std::to_string(link->IsConnected()) + ", queues empty " +
+                      std::to_string(link->QueuesEmpty()) + ", device ready " +
+                      std::to_string(link->IsDeviceReady()));
+    }
+    afterSettle_ = nullptr;
   }
   const double soakSeconds = static_cast<double>(wall.elapsed()) / 1000.0;
 
@@ -843,7 +1439,8 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
     return link->IsConnected() && link->QueuesEmpty() && link->IsDeviceReady() &&
            CompareBlocks(device->Snapshot().memory, link->Params().ChannelBlock).count == 0;
   };
-  const bool agreed = QTest::qWaitFor(settled, LinkWaitMs);
+  // A difference already seen while the link stood idle will not go away.
+  const bool agreed = QTest::qWaitFor(settled, firstDivergence_.empty() ? LinkWaitMs : 2000);
   agreement.stop();
   watchdog.Stop();
 
@@ -870,6 +1467,18 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
   const SimLog log = device->LogSnapshot();
   summary += "  device: " + std::to_string(log.framesReceived) + " frames received, " +
              std::to_string(log.badFrames.size()) + " bad\n";
+  summary +=
+      "  screen checks: " + std::to_string(screenChecks_) + " of " + std::to_string(comparisons_) +
+      " comparisons each; controls that differed: " + std::to_string(screenFaults_.size()) +
+      ", faults found by the actions' own checks: " + std::to_string(actionFaults_.size()) + "\n";
+  summary += "  time spent settling: " + std::to_string(settleMs_) +
+             " ms, checking the screen: " + std::to_string(checkMs_) + " ms\n";
+  for (const auto& [control, fault] : screenFaults_) {
+    summary += "    " + control + ": " + std::to_string(fault.count) + " times\n";
+  }
+  for (const auto& [kind, fault] : actionFaults_) {
+    summary += "    " + kind + ": " + std::to_string(fault.count) + " times\n";
+  }
   std::fputs(summary.c_str(), stdout);
   RecordProperty("actions", step_);
   RecordProperty("seed", std::to_string(seed_));
@@ -877,6 +1486,8 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
   RecordProperty("longest_block_ms", std::to_string(longestSyncMs_));
   RecordProperty("longest_block_kind", longestSyncKind_);
   RecordProperty("longest_watchdog_gap_ms", std::to_string(watchdog.LongestGapMs()));
+  RecordProperty("screen_checks", screenChecks_);
+  RecordProperty("screen_comparisons", comparisons_);
 
   EXPECT_TRUE(linkHeld);
   EXPECT_FALSE(messages.contains(LossMessage)) << Trail();
@@ -950,6 +1561,15 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
   EXPECT_GT(checked, 100);
   EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " controls differ:\n"
                                << wrong.mid(0, 20).join('\n').toStdString();
+
+  // After every settle, every bound control showed the device's value.
+  if (agreed) CheckScreen();
+  EXPECT_GT(screenChecks_, step_ / 2);
+  EXPECT_GT(comparisons_, 500);
+  EXPECT_TRUE(screenFaults_.empty())
+      << screenFaults_.size() << " controls showed what the device does not hold:\n"
+      << Told(screenFaults_);
+  EXPECT_TRUE(actionFaults_.empty()) << actionFaults_.size() << " faults:\n" << Told(actionFaults_);
 }
 
 }  // namespace

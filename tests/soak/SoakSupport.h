@@ -1,11 +1,14 @@
 // What the soak tests share: the operator's hand (mouse, keys and wheel sent
 // to the real widgets), a watchdog that notices a user-interface thread that
-// stops turning, and the comparison of the host's copy with the simulated
-// processor's memory.
+// stops turning, the comparison of the host's copy with the simulated
+// processor's memory, and preset files made and read beside the program.
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QObject>
@@ -18,10 +21,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "Frames.h"
 #include "ParamTables.h"
+#include "PresetFormat.h"
+#include "SerialPort.h"
 #include "SimState.h"
 
 namespace aec::soak {
@@ -87,6 +95,51 @@ inline void SendWheel(QWidget* target, QPoint at, int delta) {
   QCoreApplication::sendEvent(target, &event);
 }
 
+// The program's port, counting the frames the link hands to it (the link
+// writes one frame at a time). When the device has seen as many frames as
+// were written, nothing is on its way to it any more.
+class CountingPort : public SerialPort {
+ public:
+  explicit CountingPort(SerialPort& port) : port_(port) {
+    port_.SetBytesArrivedHandler([this] { NotifyBytesArrived(); });
+    port_.SetPortLostHandler([this] { NotifyPortLost(); });
+  }
+  bool Open(const QString& name) override { return port_.Open(name); }
+  void Close() override { port_.Close(); }
+  bool IsOpen() const override { return port_.IsOpen(); }
+  bool Write(std::span<const std::uint8_t> bytes) override {
+    const bool written = port_.Write(bytes);
+    if (written) ++framesWritten_;
+    return written;
+  }
+  QString ErrorText() const override { return port_.ErrorText(); }
+  PortOpenFailure LastOpenFailure() const override { return port_.LastOpenFailure(); }
+  std::size_t BytesWaiting() const override { return port_.BytesWaiting(); }
+  std::size_t Read(std::span<std::uint8_t> out) override { return port_.Read(out); }
+  std::size_t FramesWritten() const { return framesWritten_; }
+
+ private:
+  SerialPort& port_;
+  std::size_t framesWritten_ = 0;
+};
+
+// Turns the event loop until `done` holds, at most `ms` milliseconds; each
+// turn waits for the next event (a timer, a byte on the port) instead of
+// sleeping, so a condition is seen as soon as it holds.
+template <class Condition>
+bool WaitUntil(Condition done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() >= ms) return false;
+    QTimer wake;  // the wait ends by the bound even when nothing else happens
+    wake.setSingleShot(true);
+    wake.start(std::max<qint64>(1, ms - clock.elapsed()));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
 inline int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
   if (!text || !*text) return fallback;
@@ -123,6 +176,41 @@ inline BlockDiff CompareBlocks(const ChannelBlockTable& device, const ChannelBlo
     }
   }
   return diff;
+}
+
+// The lines of a preset file holding `block`, as the program writes it, with
+// `extra` cells after the written ones (cells the program never writes, such
+// as the system channel's): each line scrambled, the count and the checksum
+// covering them all.
+inline std::vector<std::string> PresetLinesWithExtraCells(const ChannelBlockTable& block,
+                                                          std::span<const PresetValue> extra) {
+  std::vector<std::string> plain = PresetPlainLines(block);
+  plain.resize(plain.size() - 2);  // the count and checksum lines follow the extra cells
+  std::int32_t sum = 0;
+  for (int c = 0; c < PresetChannelCount; ++c) {
+    for (int j = 0; j <= PresetLastColumn(c); ++j) sum = WrappingAdd(sum, block.Get(c, j));
+  }
+  for (const PresetValue& cell : extra) {
+    const auto k = static_cast<std::int32_t>(plain.size());
+    plain.push_back(std::to_string((cell.channel * 256 + cell.column) ^ k) + " " +
+                    std::to_string(cell.value ^ k));
+    sum = WrappingAdd(sum, cell.value);
+  }
+  plain.push_back("Intoal: " + std::to_string(plain.size()));
+  plain.push_back("CCCCK: " + std::to_string(PresetChecksum(sum)));
+  for (std::string& line : plain) line = ScrambleLine(line);
+  return plain;
+}
+
+// Every file of a directory with its bytes.
+inline std::map<QString, QByteArray> FileContents(const QString& directory) {
+  std::map<QString, QByteArray> contents;
+  const QDir dir(directory);
+  for (const QString& name : dir.entryList(QDir::Files)) {
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::ReadOnly)) contents[name] = file.readAll();
+  }
+  return contents;
 }
 
 }  // namespace aec::soak
