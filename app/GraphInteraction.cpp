@@ -242,19 +242,19 @@ void TForm1::FlushEqDrag() {
     ApplySlotValue(gainControl, drag_.gainIndex, true);
   }
 
-  const Binding& binding = *binding_;
-  if (binding.LastChangedAddress != LastDrawnAddress ||
-      binding.LastChangedValue != LastDrawnValue) {
-    LastDrawnAddress = binding.LastChangedAddress;
-    LastDrawnValue = binding.LastChangedValue;
-    // Only a change to the channel the graph shows is drawn; the shown
-    // microphone group's own row counts as the microphone channel.
-    int channel = LastDrawnAddress >> 8;
-    if (channel == ChannelMicB && Params().MicBSelected != 0) channel = ChannelMicA;
-    const int code = EqSlotOfAddress(static_cast<ParamAddress>(LastDrawnAddress));
-    if ((code >> 8) != 255 && channel == binding_->ShownChannel()) {
-      RedrawEqGraph(code >> 8, channel);
-    }
+  // Every curve changed since the last turn is drawn, not only the last
+  // change: only those of the channel the graph shows, where the shown
+  // microphone group's own row counts as the microphone channel.
+  Binding& binding = *binding_;
+  const int shown = binding.ShownChannel();
+  const auto marks = binding.TakeChangedCurves();
+  std::uint32_t changed = 0;
+  if (shown >= 0 && shown < EqChannelCount) changed = marks[static_cast<std::size_t>(shown)];
+  if (shown == ChannelMicA && Params().MicBSelected != 0) changed |= marks[ChannelMicB];
+  LastDrawnAddress = binding.LastChangedAddress;
+  LastDrawnValue = binding.LastChangedValue;
+  for (int slot = 0; changed != 0; ++slot, changed >>= 1) {
+    if ((changed & 1u) != 0) RedrawEqGraph(slot, shown);
   }
 }
 

@@ -274,6 +274,15 @@ class Binding {
   std::int32_t LastChangedValue = 0;
   int PageSelector = 0;
 
+  // An operator change the graph follows: it becomes the last change, and its
+  // curve waits for the pump with every other curve changed since the pump's
+  // last turn (two changes can come between two turns: a box committed by a
+  // click on another box).
+  void NoteGraphChange(ParamAddress address, std::int32_t value);
+  // The curve slots changed since the last call, one bit a slot (band 0 to
+  // 16) per channel; the marks are cleared.
+  std::array<std::uint32_t, EqChannelCount> TakeChangedCurves();
+
  private:
   SlotControls* SlotAt(ParamAddress address);
   const SlotControls* SlotAt(ParamAddress address) const;
@@ -296,6 +305,8 @@ class Binding {
   std::vector<Choice> choices_;
   QStringList registrationProblems_;
   QStringList missingControls_;
+  // Curve slots changed since the pump's last turn, one bit a slot per channel.
+  std::array<std::uint32_t, EqChannelCount> changedCurves_{};
   // Context of the handler connections: they end with the binding.
   QObject connectionGuard_;
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <cmath>
+#include <utility>
 
 #include "Binding.h"
 #include "NumberFormat.h"
@@ -153,10 +154,7 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
     }
   }
 
-  if (GraphFollows(role) && !DisplayRefreshing) {
-    LastChangedAddress = a;
-    LastChangedValue = n;
-  }
+  if (GraphFollows(role) && !DisplayRefreshing) NoteGraphChange(a, n);
   // The panel shows its band as it is now (the whole-page refresh shows it
   // once at its end).
   if (IsBandRole(role) && !DisplayRefreshing) ShowSelectedBandInPanel();
@@ -208,8 +206,21 @@ void Binding::EqTypeChange(QWidget* box) {
   ActiveEdit = qobject_cast<EditBox*>(Main(qSlot));
   ApplyControlChange(ActiveEdit, NoStep, true,
                      link_.Params().ParamImage.Get(ChannelOf(qSlot), IndexOf(qSlot)));
-  LastChangedAddress = typeSlot;
-  LastChangedValue = type;
+  NoteGraphChange(typeSlot, type);
+}
+
+void Binding::NoteGraphChange(ParamAddress address, std::int32_t value) {
+  LastChangedAddress = address;
+  LastChangedValue = value;
+  const int channel = ChannelOf(address);
+  const int slot = EqSlotOfAddress(address) >> 8;
+  if (channel < EqChannelCount && slot < 32) {
+    changedCurves_[static_cast<std::size_t>(channel)] |= 1u << slot;
+  }
+}
+
+std::array<std::uint32_t, EqChannelCount> Binding::TakeChangedCurves() {
+  return std::exchange(changedCurves_, {});
 }
 
 void Binding::TypePictureClick(QWidget* picture) {

@@ -228,3 +228,25 @@ TEST_F(TypedEntryTest, WheelStepsTheSelectedBoxOnlyWhileItIsOnShow) {
 
 }  // namespace
 }  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+// A box committed by a click on another box makes two changes before the
+// pump turns: both bands' curves are drawn on its next turn, not only the last.
+TEST_F(TypedEntryTest, ThePumpDrawsEveryCurveChangedSinceItsLastTurn) {
+  window.ShowPage(MainPage);
+  window.Timer1Timer();
+  auto* first = Find<QLineEdit>("MainGainEdit1");
+  Click(first);
+  Retype(first, QStringLiteral("6"));
+  Retype(Find<QLineEdit>("MainGainEdit2"), QStringLiteral("-6"));
+  Click(Find("MainGainEdit3"));  // commits band 2; re-applies band 3 last
+  window.Timer1Timer();
+
+  EXPECT_FLOAT_EQ(window.Graph().Slots().Slot(0).gain, 6.0f);
+  EXPECT_FLOAT_EQ(window.Graph().Slots().Slot(1).gain, -6.0f);
+}
+
+}  // namespace
+}  // namespace aec::test
