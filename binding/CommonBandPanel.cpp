@@ -48,31 +48,39 @@ int Binding::ShowCommonEqBand(int address) {
   panelAddress_ = address;
 
   // The panel is locked with its band (the music EQ in automatic mode).
+  // Only what differs is touched: the panel follows every step of a drag.
   const QWidget* bandBox = Main(fields[1]);
   const bool editable = bandBox && bandBox->isEnabled();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     for (QWidget* control :
          {static_cast<QWidget*>(commonBars_[i]), static_cast<QWidget*>(commonSpins_[i]),
           static_cast<QWidget*>(commonEdits_[i])}) {
-      if (control) control->setEnabled(editable);
+      if (control && control->isEnabled() != editable) control->setEnabled(editable);
     }
   }
 
+  const auto retag = [](QWidget* control, ParamAddress a) {
+    if (control && Tag(control) != a) SetTag(control, a);
+  };
   ScopedValue<bool> settingBars(SettingBarPosition, true);
   const ParamImageTable& image = link_.Params().ParamImage;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const ParamAddress a = fields[i];
     const std::int32_t value = image.Get(ChannelOf(a), IndexOf(a));
-    if (commonBars_[i]) SetTag(commonBars_[i], a);
-    if (commonSpins_[i]) SetTag(commonSpins_[i], a);
+    retag(commonBars_[i], a);
+    retag(commonSpins_[i], a);
     if (EditBox* edit = commonEdits_[i]) {
-      SetTag(edit, a);
+      retag(edit, a);
       const QString unit = roles[i] == ControlRole::Gain ? QStringLiteral("dB") : QString();
-      edit->setText(BandFieldText(roles[i], value) + unit);
+      const QString text = BandFieldText(roles[i], value) + unit;
+      if (edit->text() != text) edit->setText(text);
     }
     if (commonBars_[i]) commonBars_[i]->setValue(value);
   }
-  if (commonLabel_) commonLabel_->setText(QStringLiteral("调节当前EQ段：%1").arg(band + 1));
+  if (commonLabel_) {
+    const QString heading = QStringLiteral("调节当前EQ段：%1").arg(band + 1);
+    if (commonLabel_->text() != heading) commonLabel_->setText(heading);
+  }
   return address;
 }
 
