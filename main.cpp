@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "ProgramArgs.h"
 #include "QtSerialPort.h"
 #include "SimArgs.h"
 #include "SimPty.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "StatusDialog.h"
 
 int main(int argc, char** argv) {
   // Read before QApplication, which needs a display: a bad argument gets its
@@ -44,14 +44,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  aec::TForm1 window;
+  aec::MainWindow window;
   aec::QtSerialPort port;
-  aec::TForm3 link(port, window, [ports = args->ports, simulatedPort] {
+  aec::DeviceLink link(port, window, [ports = args->ports, simulatedPort] {
     return aec::SearchPortList(ports, &aec::QtSerialPort::AvailablePortNames, simulatedPort);
   });
   // The window's own dialog: it closes with the window, and closing the
   // window always ends the program.
-  aec::TForm2 dialog(&window);
+  aec::StatusDialog dialog(&window);
   window.AttachLink(&link);
   window.SetStatusDialog(&dialog);
   window.PlaceAtScreenCentre();

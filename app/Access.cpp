@@ -7,7 +7,7 @@
 #include <QRegularExpressionValidator>
 #include <QWidget>
 
-#include "Unit3.h"
+#include "DeviceLink.h"
 
 namespace aec {
 
@@ -107,7 +107,7 @@ bool UserAccess::eventFilter(QObject* watched, QEvent* event) {
 void UserAccess::RzBmpButton118Click() {
   if (!sysPass_) return;
   const QString typed = sysPass_->text();
-  TForm3* link = link_ ? link_() : nullptr;
+  DeviceLink* link = link_ ? link_() : nullptr;
   // Before the download the stored password is empty and nothing matches.
   const QString stored = link ? QString::fromStdString(link->Params().SystemPassword) : QString();
   sysPass_->clear();
@@ -121,7 +121,7 @@ void UserAccess::RzBmpButton118Click() {
 }
 
 void UserAccess::ChangePassword(const PasswordSet& set) {
-  TForm3* link = link_ ? link_() : nullptr;
+  DeviceLink* link = link_ ? link_() : nullptr;
   if (!link || !set.old || !set.fresh || !set.confirm) return;
   std::string& stored = link->Params().*set.stored;
   const QString current = QString::fromStdString(stored);

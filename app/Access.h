@@ -19,14 +19,14 @@ class QWidget;
 
 namespace aec {
 
-class TForm3;
+class DeviceLink;
 
 class UserAccess : public QObject {
   Q_OBJECT
 
  public:
   // The link object, or null while none is attached (then nothing unlocks).
-  using LinkGetter = std::function<TForm3*()>;
+  using LinkGetter = std::function<DeviceLink*()>;
   // A message box titled "提示" with one OK button.
   using MessageShower = std::function<void(const QString& text)>;
 

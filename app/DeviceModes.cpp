@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "DeviceLink.h"
 #include "Frames.h"
-#include "MainFrm.h"
-#include "Unit3.h"
+#include "MainWindow.h"
 #include "WindowParamLink.h"
 
 namespace aec {
@@ -26,7 +26,7 @@ bool IsStorableModeName(const QString& name) {
          });
 }
 
-void TForm1::RzBmpButton121Click(PictureButton* button) {
+void MainWindow::RzBmpButton121Click(PictureButton* button) {
   auto* modes = qobject_cast<QComboBox*>(binding_->Main(AddrCurrentMode));
   if (!button || !modes) return;
   const int i = modes->currentIndex();
@@ -66,7 +66,7 @@ void TForm1::RzBmpButton121Click(PictureButton* button) {
   link_->Attached()->StartModeSave(i, name.toStdString());
 }
 
-bool TForm1::Ask(const QString& title, const QString& text, QuestionButtons buttons) {
+bool MainWindow::Ask(const QString& title, const QString& text, QuestionButtons buttons) {
   return questioner_ && questioner_(title, text, buttons);
 }
 

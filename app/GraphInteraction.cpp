@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "Stamp.h"
-#include "Unit3.h"
 #include "WindowParamLink.h"
 
 namespace aec {
@@ -44,7 +44,7 @@ int FilterReadoutSlot(int marker, int channel) {
 
 }  // namespace
 
-EditBox* TForm1::MarkerBandEdit(int marker, int field) const {
+EditBox* MainWindow::MarkerBandEdit(int marker, int field) const {
   const int page = binding_->ShownPage();
   if (!IsBandMarker(marker) || page >= EqGroupCount) return nullptr;
   const QLabel* label =
@@ -59,22 +59,22 @@ EditBox* TForm1::MarkerBandEdit(int marker, int field) const {
   return edit && edit->isEnabled() ? edit : nullptr;
 }
 
-MarkerDrag TForm1::MarkerPlace(const QWidget* marker) const {
+MarkerDrag MainWindow::MarkerPlace(const QWidget* marker) const {
   const int page = binding_->ShownPage();
   return {page, EqEditable(), drag_.marker, marker->x(), marker->y(), marker->height()};
 }
 
-void TForm1::SelectMarkerBandEdit(int marker, int field) {
+void MainWindow::SelectMarkerBandEdit(int marker, int field) {
   if (EditBox* edit = MarkerBandEdit(marker, field)) binding_->EditBoxClick(edit);
 }
 
-void TForm1::StepMarkerQ(int step) {
+void MainWindow::StepMarkerQ(int step) {
   binding_->CommitNumericEdit(step);
   // The curve follows the Q at once, not only after the release.
   FlushEqDrag();
 }
 
-void TForm1::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at) {
+void MainWindow::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at) {
   // Only the left and right buttons hold a marker: a release of any other
   // is not looked at, so its press must not stop the pump either.
   if (button != Qt::LeftButton && button != Qt::RightButton) return;
@@ -122,7 +122,7 @@ void TForm1::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at
   }
 }
 
-void TForm1::MarkerMouseMove(QWidget* marker, QPoint at) {
+void MainWindow::MarkerMouseMove(QWidget* marker, QPoint at) {
   if (!drag_.dragging || !WindowReady || drag_.marker < 0) return;
   if (drag_.qAdjust) {
     if (!IsBandMarker(drag_.marker)) return;
@@ -153,7 +153,7 @@ void TForm1::MarkerMouseMove(QWidget* marker, QPoint at) {
   }
 }
 
-void TForm1::MarkerMouseRelease(Qt::MouseButton button) {
+void MainWindow::MarkerMouseRelease(Qt::MouseButton button) {
   if (button != Qt::LeftButton && button != Qt::RightButton) return;
   drag_.qAdjust = false;
   if (!drag_.dragging) return;
@@ -172,7 +172,7 @@ void TForm1::MarkerMouseRelease(Qt::MouseButton button) {
   if (slot >= 0) RedrawEqGraph(slot, channel);
 }
 
-void TForm1::GraphImageMouseMove(QPoint at, Qt::MouseButtons buttons) {
+void MainWindow::GraphImageMouseMove(QPoint at, Qt::MouseButtons buttons) {
   if (!(buttons & Qt::RightButton) || !drag_.qAdjust || !IsBandMarker(drag_.marker)) return;
   if (at.x() - drag_.grabX >= QStepOverImagePixels) {
     StepMarkerQ(StepUp);
@@ -187,26 +187,26 @@ void TForm1::GraphImageMouseMove(QPoint at, Qt::MouseButtons buttons) {
   drag_.lastMarker = drag_.marker;
 }
 
-void TForm1::GraphImageMouseRelease(Qt::MouseButton button) {
+void MainWindow::GraphImageMouseRelease(Qt::MouseButton button) {
   if (button != Qt::RightButton || !drag_.qAdjust || !EqEditable()) return;
   drag_.dragging = false;
   drag_.qAdjust = false;
   if (IsBandMarker(drag_.marker)) SelectMarkerBandEdit(drag_.marker, EqFieldGain - EqFieldFreq);
 }
 
-void TForm1::ReadoutMouseRelease() {
+void MainWindow::ReadoutMouseRelease() {
   drag_.dragging = false;
   drag_.qAdjust = false;
 }
 
-void TForm1::ApplySlotValue(const SlotControlRef& ref, double value, bool send) {
+void MainWindow::ApplySlotValue(const SlotControlRef& ref, double value, bool send) {
   QWidget* control = nullptr;
   if (ref.member == SlotControlMember::Main) control = binding_->Main(ref.address);
   if (ref.member == SlotControlMember::Display) control = binding_->Display(ref.address);
   if (control) binding_->ApplyControlChange(control, NoStep, !send, value);
 }
 
-void TForm1::FlushEqDrag() {
+void MainWindow::FlushEqDrag() {
   const int s = std::clamp(drag_.lastMarker, 0, CurveSlotCount - 1);
   const CurveSlot& slot = graph_->Slots().Slot(s);
   // Copies: applying a value may reload the slots.
@@ -258,20 +258,20 @@ void TForm1::FlushEqDrag() {
   }
 }
 
-void TForm1::Timer1Timer() {
+void MainWindow::OnGraphPumpTick() {
   if (!drag_.dragging) FlushEqDrag();
 }
 
-void TForm1::ConnectGraphEvents() {
+void MainWindow::ConnectGraphEvents() {
   for (int m = 0; m < MarkerCount; ++m) {
     if (QWidget* marker = graph_->Marker(m)) marker->installEventFilter(this);
   }
   graph_->installEventFilter(this);
   graph_->Readout()->installEventFilter(this);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(graphPumpTimer, &QTimer::timeout, this, [this] { OnGraphPumpTick(); });
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&

@@ -6,7 +6,7 @@
 
 #include "EqStrip.h"
 #include "LevelRow.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 
 namespace aec {
 
@@ -243,7 +243,7 @@ class OutputPage {
 
 }  // namespace
 
-void TForm1::BuildOutputPage(QWidget* page, int outputIndex) {
+void MainWindow::BuildOutputPage(QWidget* page, int outputIndex) {
   const OutputPage output(outputIndex);
   Binding& binding = *binding_;
   const EqStripSpec& strip = EqStrips[static_cast<std::size_t>(output.Group())];

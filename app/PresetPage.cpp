@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <array>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "PresetFiles.h"
-#include "Unit3.h"
 #include "WindowParamLink.h"
 
 namespace aec {
@@ -62,7 +62,7 @@ void SelectListedName(QTableWidget& grid, const QString& name) {
 
 }  // namespace
 
-void TForm1::PreparePresetDirectory() {
+void MainWindow::PreparePresetDirectory() {
   // A portable copy (an unpacked or built tree) keeps its presets beside the
   // program when it can; an installed one never writes beside itself, even
   // when it could (run as root), and keeps them in the user's data directory.
@@ -79,7 +79,7 @@ void TForm1::PreparePresetDirectory() {
   }
 }
 
-void TForm1::RefreshPresetList() {
+void MainWindow::RefreshPresetList() {
   auto* grid = Child<QTableWidget>("ValueListEditor1");
   FileNameTable =
       presetBase_.isEmpty() ? QStringList() : ListPresetNames(PresetDirectoryPath(presetBase_));
@@ -98,7 +98,7 @@ void TForm1::RefreshPresetList() {
   }
 }
 
-void TForm1::ValueListEditor1Click(int row) {
+void MainWindow::ValueListEditor1Click(int row) {
   auto* grid = Child<QTableWidget>("ValueListEditor1");
   auto* edit = Child<QLineEdit>("FileEdit");
   if (!grid || !edit || row < 0) return;
@@ -108,7 +108,7 @@ void TForm1::ValueListEditor1Click(int row) {
   if (WindowReady) edit->setFocus();
 }
 
-void TForm1::RzBmpButton120Click() {
+void MainWindow::RzBmpButton120Click() {
   auto* edit = Child<QLineEdit>("FileEdit");
   const QString name = edit ? edit->text() : QString();
   if (name.isEmpty()) return;
@@ -140,7 +140,7 @@ void TForm1::RzBmpButton120Click() {
   if (edit) edit->setText(name);
 }
 
-void TForm1::RzBmpButton119Click() {
+void MainWindow::RzBmpButton119Click() {
   // A file loaded while not connected could only reach the tables, where the
   // next download discards it: nothing is taken in then.
   if (RefusedWhileNotConnected()) return;
@@ -161,18 +161,18 @@ void TForm1::RzBmpButton119Click() {
   link_->Attached()->ConnectionEvent(EventUpload);
 }
 
-bool TForm1::RefusedWhileNotConnected() {
-  const TForm3* link = link_->Attached();
+bool MainWindow::RefusedWhileNotConnected() {
+  const DeviceLink* link = link_->Attached();
   if (link && link->IsConnected()) return false;
   ShowMessage(QStringLiteral("设备未连接!"));
   return true;
 }
 
-void TForm1::ShowPlainMessage(const QString& text) {
+void MainWindow::ShowPlainMessage(const QString& text) {
   if (answerer_) answerer_(windowTitle(), text);
 }
 
-void TForm1::ConnectModesAndPresets() {
+void MainWindow::ConnectModesAndPresets() {
   for (const char* name : {"RzBmpButton121", "RzBmpButton138"}) {
     if (auto* button = Child<PictureButton>(name)) {
       connect(button, &QAbstractButton::clicked, this,

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QThread>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "NumberFormat.h"
 #include "ScaleTables.h"
 #include "ScopedValue.h"
 #include "Stamp.h"
-#include "Unit3.h"
 #include "WindowParamLink.h"
 
 namespace aec {
@@ -29,7 +29,7 @@ int ResetFrequencyIndex(int band, int bands) {
 
 }  // namespace
 
-void TForm1::RefreshAllControls(int target) {
+void MainWindow::RefreshAllControls(int target) {
   ParamStore& store = Params();
   Binding& binding = *binding_;
   // The boxes are about to show the tables anew (after a download, or in
@@ -118,16 +118,16 @@ void TForm1::RefreshAllControls(int target) {
   }
 }
 
-int TForm1::SelectedBandAddress() const {
+int MainWindow::SelectedBandAddress() const {
   return binding_->SelectedBandAddress();
 }
 
-void TForm1::RefreshAllPages() {
+void MainWindow::RefreshAllPages() {
   RefreshAllControls(AllChannels);
   HoldsDeviceValues = true;  // the link refreshes every page after a download, reload or upload
 }
 
-void TForm1::RebindEqPass(int channel) {
+void MainWindow::RebindEqPass(int channel) {
   auto* button = qobject_cast<PictureButton*>(binding_->Main(AddrMusicEqPass));
   if (!button || channel < 0 || channel >= EqChannelCount) return;
   const int first = EqFirstBand[static_cast<std::size_t>(channel)];
@@ -139,11 +139,11 @@ void TForm1::RebindEqPass(int channel) {
   graph_->ShowEqPass(state != 0);
 }
 
-int TForm1::ShowCommonEqBand(int address) {
+int MainWindow::ShowCommonEqBand(int address) {
   return binding_->ShowCommonEqBand(address);
 }
 
-void TForm1::ResetEq(int target) {
+void MainWindow::ResetEq(int target) {
   ParamStore& store = Params();
   for (int c = 0; c < EqChannelCount; ++c) {
     if (c == ChannelReverb || (target != AllChannels && c != target)) continue;
@@ -174,7 +174,7 @@ void TForm1::ResetEq(int target) {
   RefreshAllControls(target);
 }
 
-void TForm1::SetSceneControlsEnabled(bool enabled) {
+void MainWindow::SetSceneControlsEnabled(bool enabled) {
   if (auto* box = Child<QWidget>("MusScrollBox")) box->setEnabled(enabled);
   for (int channel = ChannelMain; channel <= ChannelSurround; ++channel) {
     const int sceneSlots = channel == ChannelSurround ? 18 : 20;

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "ScopedValue.h"
 #include "Stamp.h"
-#include "Unit3.h"
 #include "WindowParamLink.h"
 
 namespace aec {
@@ -40,12 +40,12 @@ const char* const LastHandledPosition = "aecLastHandledPosition";
 
 }  // namespace
 
-bool TForm1::EqEditable() const {
+bool MainWindow::EqEditable() const {
   const int page = binding_->ShownPage();
-  return page != 0 || const_cast<TForm1*>(this)->Params().ParamImage.Get(ChannelMusic, 0) != 0;
+  return page != 0 || const_cast<MainWindow*>(this)->Params().ParamImage.Get(ChannelMusic, 0) != 0;
 }
 
-void TForm1::AutoModeBtnClick(PictureButton* button) {
+void MainWindow::AutoModeBtnClick(PictureButton* button) {
   const int manual = binding_->RefreshControl(button, RefreshKind::AutoManual);
   link_->WriteParam(AddrAutoManual, manual);
   SetSceneControlsEnabled(manual == 1);
@@ -56,7 +56,7 @@ void TForm1::AutoModeBtnClick(PictureButton* button) {
   SubMusHPTypeChange(qobject_cast<QComboBox*>(binding_->Main(AddrSubLowPassType)));
 }
 
-void TForm1::SingModeBtnClick(PictureButton* button) {
+void MainWindow::SingModeBtnClick(PictureButton* button) {
   const int dance = binding_->RefreshControl(button, RefreshKind::SingDance);
   link_->WriteParam(AddrSingDance, dance);
   Params().DanceMode = static_cast<std::uint8_t>(dance);
@@ -64,7 +64,7 @@ void TForm1::SingModeBtnClick(PictureButton* button) {
   RedrawSelectedBand();
 }
 
-void TForm1::MicABtnClick(PictureButton* button) {
+void MainWindow::MicABtnClick(PictureButton* button) {
   const int groupB = binding_->RefreshControl(button, RefreshKind::MicGroup);
   Params().MicBSelected = static_cast<std::uint8_t>(groupB);
   SetGraphColours(binding_->ShownPage());
@@ -72,7 +72,7 @@ void TForm1::MicABtnClick(PictureButton* button) {
   RedrawSelectedBand();
 }
 
-void TForm1::SysMusInputLevelClick(PictureButton* button) {
+void MainWindow::SysMusInputLevelClick(PictureButton* button) {
   const Choice* choice = binding_->ChoiceOf(button);
   if (!choice) return;
   // The pressed button's radio index carries the value (the refresh puts the
@@ -102,13 +102,13 @@ void TForm1::SysMusInputLevelClick(PictureButton* button) {
   if (IsOutputChannel(ChannelOf(address))) RedrawEqGraph(FullRedrawBand, binding_->ShownChannel());
 }
 
-void TForm1::ShowAccessLevel() {
+void MainWindow::ShowAccessLevel() {
   const bool manager = Params().ParamImage.Get(ChannelSystem, IndexOf(AddrAccessLevel)) != 0;
   if (auto* gain = Child<QWidget>("SignRzGroup")) gain->setEnabled(manager);
   if (auto* save = Child<QWidget>("RzBmpButton138")) save->setEnabled(manager);
 }
 
-void TForm1::SubMusHPTypeChange(QComboBox* list) {
+void MainWindow::SubMusHPTypeChange(QComboBox* list) {
   if (!list) return;
   const int value = list->currentIndex();
   const auto address = static_cast<ParamAddress>(Tag(list));
@@ -125,7 +125,7 @@ void TForm1::SubMusHPTypeChange(QComboBox* list) {
   }
 }
 
-void TForm1::SysModeBoxChange() {
+void MainWindow::SysModeBoxChange() {
   auto* modes = qobject_cast<QComboBox*>(binding_->Main(AddrCurrentMode));
   auto* name = Child<QLineEdit>("PresetModeEdit");
   if (!modes || !name) return;
@@ -134,7 +134,7 @@ void TForm1::SysModeBoxChange() {
   name->setText(modes->currentText().mid(i < 9 ? 2 : 3));
 }
 
-void TForm1::SysMusNormalVolBarChange(TrackBar* bar) {
+void MainWindow::SysMusNormalVolBarChange(TrackBar* bar) {
   if (!bar) return;
   int group = -1;
   int role = -1;
@@ -163,7 +163,7 @@ void TForm1::SysMusNormalVolBarChange(TrackBar* bar) {
   link_->WriteParam(static_cast<ParamAddress>(Tag(bar)), bar->value());
 }
 
-void TForm1::EqResetBtnClick() {
+void MainWindow::EqResetBtnClick() {
   if (!EqEditable()) return;
   int channel = binding_->ShownChannel();
   if (channel == ChannelMicA && Params().MicBSelected != 0) channel = ChannelMicB;
@@ -171,7 +171,7 @@ void TForm1::EqResetBtnClick() {
   RedrawSelectedBand();
 }
 
-void TForm1::EqPassBtnClick() {
+void MainWindow::EqPassBtnClick() {
   auto* button = qobject_cast<PictureButton*>(binding_->Main(AddrMusicEqPass));
   if (!button || !EqEditable()) return;
   const int channel = binding_->ShownChannel();
@@ -182,7 +182,7 @@ void TForm1::EqPassBtnClick() {
   graph_->ShowEqPass(state != 0);
 }
 
-void TForm1::ConnectSwitches() {
+void MainWindow::ConnectSwitches() {
   Binding& binding = *binding_;
   const auto onClick = [this](QWidget* control, auto handler) {
     if (auto* button = qobject_cast<PictureButton*>(control)) {
@@ -191,14 +191,15 @@ void TForm1::ConnectSwitches() {
     }
   };
   for (SlotMember member : {SlotMember::Main, SlotMember::Display}) {
-    onClick(binding.Member(AddrAutoManual, member), &TForm1::AutoModeBtnClick);
-    onClick(binding.Member(AddrSingDance, member), &TForm1::SingModeBtnClick);
+    onClick(binding.Member(AddrAutoManual, member), &MainWindow::AutoModeBtnClick);
+    onClick(binding.Member(AddrSingDance, member), &MainWindow::SingModeBtnClick);
   }
   for (const char* name : {"MicABtn", "MicBBtn"}) {
-    onClick(Child<PictureButton>(name), &TForm1::MicABtnClick);
+    onClick(Child<PictureButton>(name), &MainWindow::MicABtnClick);
   }
   for (const Choice& choice : binding.Choices()) {
-    for (PictureButton* member : choice.buttons) onClick(member, &TForm1::SysMusInputLevelClick);
+    for (PictureButton* member : choice.buttons)
+      onClick(member, &MainWindow::SysMusInputLevelClick);
   }
   for (ParamAddress address : {AddrSubHighPassType, AddrSubLowPassType, AddrInputGain}) {
     if (auto* list = qobject_cast<QComboBox*>(binding.Main(address))) {

@@ -12,7 +12,7 @@
 #include <QValidator>
 
 #include "LevelRow.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 
 namespace aec {
 
@@ -49,7 +49,7 @@ struct PasswordRow {
 
 }  // namespace
 
-void TForm1::BuildSystemPage(QWidget* page) {
+void MainWindow::BuildSystemPage(QWidget* page) {
   Binding& binding = *binding_;
   // Volume limits: "<name>Bar" and "<name>Pane" at their slot.
   QGroupBox* volumes =

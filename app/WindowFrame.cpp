@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "WindowParamLink.h"
 
 namespace aec {
@@ -38,7 +38,7 @@ void ToggleMaximised(QWidget& window) {
 
 }  // namespace
 
-void TForm1::ConnectFrameButtons() {
+void MainWindow::ConnectFrameButtons() {
   auto onClick = [this](const char* name, auto handler) {
     if (auto* button = Child<PictureButton>(name)) {
       connect(button, &QAbstractButton::clicked, this, handler);
@@ -48,14 +48,14 @@ void TForm1::ConnectFrameButtons() {
   onClick("RzBmpButton1", [this] { ToggleMaximised(*this); });
   onClick("RzBmpButton3", [this] { close(); });
   onClick("LinkBtn", [this] {
-    if (TForm3* link = link_->Attached()) link->LinkBtnClick(true);
+    if (DeviceLink* link = link_->Attached()) link->LinkBtnClick(true);
   });
   onClick("UnLinkBtn", [this] {
-    if (TForm3* link = link_->Attached()) link->LinkBtnClick(false);
+    if (DeviceLink* link = link_->Attached()) link->LinkBtnClick(false);
   });
 }
 
-void TForm1::PlaceAtScreenCentre() {
+void MainWindow::PlaceAtScreenCentre() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   QRect place = frameGeometry();
@@ -63,14 +63,14 @@ void TForm1::PlaceAtScreenCentre() {
   move(place.topLeft());
 }
 
-void TForm1::StartUp() {
+void MainWindow::StartUp() {
   BindControls();
   // Default EQ values everywhere, shown without sending.
   ResetEq(AllChannels);
   // A machine without serial ports still comes up; the search then reports
   // its failure and the operator can press "联机" later.
   try {
-    if (TForm3* link = link_->Attached()) {
+    if (DeviceLink* link = link_->Attached()) {
       link->LinkBtnClick(true);
       if (auto* ports = Child<QComboBox>("ComComboBox1")) {
         ports->clear();
@@ -79,7 +79,7 @@ void TForm1::StartUp() {
     }
   } catch (...) {
   }
-  Timer1->start();
+  graphPumpTimer->start();
   ShowPage(0);
   PreparePresetDirectory();
   RefreshPresetList();
@@ -87,29 +87,29 @@ void TForm1::StartUp() {
   WindowReady = true;
 }
 
-void TForm1::SetStatusDialog(TForm2* dialog) {
+void MainWindow::SetStatusDialog(StatusDialog* dialog) {
   statusDialog_ = dialog;
   // A dialog of this window is a secondary window: Qt ends the program when
   // the last primary window closes, whether the dialog shows or not.
   if (dialog && dialog->parentWidget() != this) dialog->setParent(this, dialog->windowFlags());
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // Never refuses. The link stops, says goodbye when connected and lets the
   // port go; the status dialog goes with the window, and with no window left
   // the program ends.
-  if (TForm3* link = link_->Attached()) link->FormCloseQuery();
-  Timer1->stop();
+  if (DeviceLink* link = link_->Attached()) link->FormCloseQuery();
+  graphPumpTimer->stop();
   if (statusDialog_) statusDialog_->hide();
   event->accept();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceGraphPanel();
 }
 
-void TForm1::mousePressEvent(QMouseEvent* event) {
+void MainWindow::mousePressEvent(QMouseEvent* event) {
   // Only the title strip moves the window. A press elsewhere that no control
   // took (a label, a frame, a picture) is left alone: a system move there
   // would also swallow the release a picture's click needs.
@@ -124,7 +124,7 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
-void TForm1::mouseMoveEvent(QMouseEvent* event) {
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   if (titleGrab_ && (event->buttons() & Qt::LeftButton) &&
       (event->position().toPoint() - *titleGrab_).manhattanLength() >=
           QApplication::startDragDistance()) {
@@ -136,12 +136,12 @@ void TForm1::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
 }
 
-void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
   titleGrab_.reset();
   QWidget::mouseReleaseEvent(event);
 }
 
-void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   // As on a system caption: a double-click on the title strip maximises or restores.
   if (event->button() == Qt::LeftButton && InTitleStrip(*this, event->position().toPoint())) {
     ToggleMaximised(*this);

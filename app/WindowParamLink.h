@@ -1,17 +1,17 @@
 // The main window's side of the link: hands the binding's writes to the link
-// object TForm3; until one is attached they land in a store of the window's
+// object DeviceLink; until one is attached they land in a store of the window's
 // own and nothing is sent.
 #pragma once
 
+#include "DeviceLink.h"
 #include "ParamLink.h"
-#include "Unit3.h"
 
 namespace aec {
 
 class WindowParamLink : public ParamLink {
  public:
-  void Attach(TForm3* link) { link_ = link; }
-  TForm3* Attached() const { return link_; }
+  void Attach(DeviceLink* link) { link_ = link; }
+  DeviceLink* Attached() const { return link_; }
 
   ParamStore& Params() override { return link_ ? link_->Params() : own_; }
   void WriteParam(ParamAddress address, std::int32_t value) override {
@@ -42,7 +42,7 @@ class WindowParamLink : public ParamLink {
   void SetSuppress(int value) { SetSendSuppressed(value != 0); }
 
  private:
-  TForm3* link_ = nullptr;
+  DeviceLink* link_ = nullptr;
   ParamStore own_;
   bool ownSuppress_ = false;
 };

@@ -1,6 +1,6 @@
 // What the control binding needs from the link object: the parameter store,
 // the two write entry points and whether sending is suppressed. The main
-// window adapts TForm3 to it; binding tests can use a recorder.
+// window adapts DeviceLink to it; binding tests can use a recorder.
 #pragma once
 
 #include <cstdint>

@@ -8,21 +8,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
 #include "FakeSerialPort.h"
 #include "ReceiverInvariants.h"
 #include "RecordingLinkWindow.h"
-#include "TForm3TestPeer.h"
-#include "Unit3.h"
 
 namespace {
 
 // Control bytes of the input; every other byte starts a chunk of received data.
 constexpr std::uint8_t OpSetNameCounter = 0xF0;  // F0-F7: next byte sets ModeNameIndex
-constexpr std::uint8_t OpTransferTick = 0xF8;    // F8-FB: one Timer2 tick
-constexpr std::uint8_t OpHoldTick = 0xFC;        // FC-FF: one HoldTimer tick
+constexpr std::uint8_t OpTransferTick = 0xF8;    // F8-FB: one transferTimer tick
+constexpr std::uint8_t OpHoldTick = 0xFC;        // FC-FF: one paceTimer tick
 constexpr std::size_t MaxChunk = 64;
 
-void Check(aec::TForm3& link) {
+void Check(aec::DeviceLink& link) {
   const std::string broken = aec::ReceiverInvariantViolation(link);
   if (broken.empty()) return;
   std::fprintf(stderr, "receiver invariant broken: %s\n", broken.c_str());
@@ -32,7 +32,7 @@ void Check(aec::TForm3& link) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // TForm3's timers need an application object; it lives for the whole run.
+  // DeviceLink's timers need an application object; it lives for the whole run.
   static QCoreApplication app(*argc, *argv);
   return 0;
 }
@@ -40,17 +40,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   aec::FakeSerialPort port;
   aec::RecordingLinkWindow window;
-  aec::TForm3 link(port, window, {});
-  aec::TForm3TestPeer peer(link);
+  aec::DeviceLink link(port, window, {});
+  aec::DeviceLinkTestPeer peer(link);
   port.Open(QStringLiteral("fuzz"));
 
   std::size_t at = 0;
   while (at < size) {
     const std::uint8_t op = data[at++];
     if (op >= OpHoldTick) {
-      link.HoldTimerTimer();
+      link.OnPaceTick();
     } else if (op >= OpTransferTick) {
-      link.Timer2Timer();
+      link.OnTransferTick();
     } else if (op >= OpSetNameCounter) {
       if (at < size) peer.ModeNameIndex() = data[at++] % 32;
     } else {

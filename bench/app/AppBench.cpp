@@ -9,16 +9,16 @@
 #include <memory>
 
 #include "BenchEvents.h"
+#include "DeviceLink.h"
 #include "FakeSerialPort.h"
-#include "MainFrm.h"
-#include "Unit3.h"
+#include "MainWindow.h"
 
 namespace {
 
 struct Program {
-  aec::TForm1 window;
+  aec::MainWindow window;
   aec::FakeSerialPort port;
-  aec::TForm3 link{port, window, [] { return QStringList(); }};
+  aec::DeviceLink link{port, window, [] { return QStringList(); }};
   Program() {
     window.AttachLink(&link);
     window.BindControls();

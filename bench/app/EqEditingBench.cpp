@@ -7,17 +7,17 @@
 #include <memory>
 
 #include "BenchEvents.h"
+#include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
 #include "FakeSerialPort.h"
-#include "MainFrm.h"
-#include "TForm3TestPeer.h"
-#include "Unit3.h"
+#include "MainWindow.h"
 
 namespace {
 
 struct Program {
-  aec::TForm1 window;
+  aec::MainWindow window;
   aec::FakeSerialPort port;
-  aec::TForm3 link{port, window, [] { return QStringList(); }};
+  aec::DeviceLink link{port, window, [] { return QStringList(); }};
   explicit Program(int pauseMs) {
     window.SetMessageAnswerer([](const QString&, const QString&) {});
     window.AttachLink(&link);
@@ -25,7 +25,7 @@ struct Program {
   }
   void Connected() {
     port.Open(QStringLiteral("COM3"));
-    aec::TForm3TestPeer peer(link);
+    aec::DeviceLinkTestPeer peer(link);
     peer.LinkState() = aec::LinkConnected;
     peer.DeviceReady() = true;
   }
@@ -52,7 +52,7 @@ void BM_DragStepChangingTheGain(benchmark::State& state) {
     aec::bench::SendMouse(marker, QEvent::MouseMove, centre + QPoint(0, direction), Qt::NoButton,
                           Qt::LeftButton);
     QCoreApplication::processEvents();  // the paint
-    program.link.HoldTimerTimer();      // the band frame leaves on the tick
+    program.link.OnPaceTick();          // the band frame leaves on the tick
     frames += program.port.Writes().size();
     state.PauseTiming();
     program.port.ClearWrites();

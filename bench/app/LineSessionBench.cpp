@@ -16,10 +16,10 @@
 #include <optional>
 
 #include "BenchEvents.h"
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "QtSerialPort.h"
 #include "SimPty.h"
-#include "Unit3.h"
 #include "Widgets.h"
 
 namespace aec {
@@ -33,16 +33,16 @@ struct LineProgram {
     options.line = DeviceLine();
     return options;
   }()};
-  TForm1 window;
+  MainWindow window;
   QtSerialPort serial;
-  std::unique_ptr<TForm3> link;
+  std::unique_ptr<DeviceLink> link;
   QTemporaryDir programDir;
   std::optional<Clock::time_point> answeredYes;
 
   bool Start() {
     if (!device.Start()) return false;
     const QStringList ports{QString::fromStdString(device.SlavePath())};
-    link = std::make_unique<TForm3>(serial, window, [ports] { return ports; });
+    link = std::make_unique<DeviceLink>(serial, window, [ports] { return ports; });
     window.SetMessageAnswerer([](const QString&, const QString&) {});
     window.SetQuestionAnswerer([this](const QString&, const QString&, QuestionButtons) {
       answeredYes = Clock::now();

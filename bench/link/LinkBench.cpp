@@ -15,10 +15,10 @@
 #include <optional>
 #include <thread>
 
+#include "DeviceLink.h"
 #include "QtSerialPort.h"
 #include "RecordingLinkWindow.h"
 #include "SimPty.h"
-#include "Unit3.h"
 
 namespace aec {
 namespace {
@@ -51,14 +51,14 @@ struct Bench {
   SimPty device{LineRate()};
   QtSerialPort serial;
   RecordingLinkWindow window;
-  std::unique_ptr<TForm3> link;
+  std::unique_ptr<DeviceLink> link;
   int sequencerTicks = 0;
   std::optional<Clock::time_point> refreshed;
 
   bool Start() {
     if (!device.Start()) return false;
     const QStringList ports{QString::fromStdString(device.SlavePath())};
-    link = std::make_unique<TForm3>(serial, window, [ports] { return ports; });
+    link = std::make_unique<DeviceLink>(serial, window, [ports] { return ports; });
     QObject::connect(&link->TransferTimer(), &QTimer::timeout, [this] { ++sequencerTicks; });
     window.OnRefresh = [this] { refreshed = Clock::now(); };
     return true;
@@ -70,7 +70,7 @@ struct Bench {
     link->LinkBtnClick(true);
     sequencerTicks = 0;
     refreshed.reset();
-    link->Timer1Timer();  // opens the port and greets the device
+    link->OnSearchTick();  // opens the port and greets the device
     const Clock::time_point greeting = Clock::now();
     if (!RunUntil([this] { return link->IsConnected(); }, 60000) || !refreshed) {
       return std::nullopt;

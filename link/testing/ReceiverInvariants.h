@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "TForm3TestPeer.h"
-#include "Unit3.h"
+#include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
 
 namespace aec {
 
 // Empty when everything holds, else what broke.
-inline std::string ReceiverInvariantViolation(TForm3& link) {
+inline std::string ReceiverInvariantViolation(DeviceLink& link) {
   constexpr std::size_t LongestFrame = 255 + 3;
-  TForm3TestPeer peer(link);
+  DeviceLinkTestPeer peer(link);
   if (peer.RxState() > RxBody) return "RxState out of range";
   if (peer.RxPending().size() > 3) return "more than three bytes handed back";
   if (peer.RxBuffer().size() > LongestFrame) return "RxBuffer longer than any frame";

@@ -68,7 +68,7 @@ TEST_F(CommonBandPanelTest, AfterASceneSwitchThePanelEditsTheBandOfThePageOnShow
   Find<QAbstractButton>("DiscoModeBtn")->click();
   Drain();
   window.ShowPage(MainPage);
-  window.Timer1Timer();
+  window.OnGraphPumpTick();
   ExpectPanelShowsTheSelectedBand();
   EXPECT_EQ(Find<QLabel>("COMEQlabel")->text(), "调节当前EQ段：1");
 
@@ -79,7 +79,7 @@ TEST_F(CommonBandPanelTest, AfterASceneSwitchThePanelEditsTheBandOfThePageOnShow
   port.ClearWrites();
   Find<QSlider>("ComEQGainBar")->setValue(150);
   ClickSpinUp(Find("ComEQFreUpDownBtn"));
-  window.Timer1Timer();
+  window.OnGraphPumpTick();
   Drain();
   EXPECT_EQ(Image(BandSlot(ChannelMain, 0, EqFieldGain)), 150);
   EXPECT_TRUE(BandFramesTo(ChannelMusic).empty());
@@ -95,10 +95,10 @@ TEST_F(CommonBandPanelTest, ThePumpDrawsOnlyTheChannelOfThePageOnShow) {
   // A change to another channel's band while the main page shows is not
   // drawn into the main page's curve slots.
   window.Bindings().ApplyControlChange(Find("MusFreEdit3"), NoStep, false, 300);
-  window.Timer1Timer();
+  window.OnGraphPumpTick();
   EXPECT_EQ(window.Graph().Slots().Slot(2).frequency, slot3Frequency);
   window.Bindings().ApplyControlChange(Find("MainFreEdit3"), NoStep, false, 300);
-  window.Timer1Timer();
+  window.OnGraphPumpTick();
   EXPECT_EQ(window.Graph().Slots().Slot(2).frequency, static_cast<float>(FreqScale.Value(300)));
 }
 

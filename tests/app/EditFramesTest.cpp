@@ -35,7 +35,7 @@ TEST_F(LinkedWindowTest, ChangingAnEqTypeSendsTheBandOnTheNextTick) {
   list->setCurrentIndex(2);
   emit list->activated(2);
   EXPECT_TRUE(port.Frames().empty());  // a band write waits for the tick
-  link.HoldTimerTimer();
+  link.OnPaceTick();
   ASSERT_EQ(port.Frames().size(), 1u);
   EXPECT_EQ(link.Params().ParamImage.Get(8, 33), 2);
   EXPECT_EQ(port.Frames()[0], BandFrame(link.Params(), 8, 1));
@@ -47,7 +47,7 @@ TEST_F(LinkedWindowTest, ChangingAnEqTypeSendsTheBandOnTheNextTick) {
 TEST_F(LinkedWindowTest, ClickingATypePictureSendsTheBand) {
   Connected();
   emit Find<PictureBox>("EchoLSQBtn3")->Clicked();
-  link.HoldTimerTimer();
+  link.OnPaceTick();
   ASSERT_EQ(port.Frames().size(), 1u);
   EXPECT_EQ(link.Params().ParamImage.Get(3, 23), 1);
   EXPECT_EQ(port.Frames()[0], BandFrame(link.Params(), 3, 2));
@@ -76,7 +76,7 @@ TEST_F(LinkedWindowTest, NothingIsSentWhileSendingIsSuppressed) {
   Find<QSlider>("MusEQGainBar4")->setValue(130);
   emit Find<PictureBox>("MainHSQBtn1")->Clicked();
   Find<PictureButton>("SurMicPhaseBtn")->click();
-  link.HoldTimerTimer();
+  link.OnPaceTick();
   EXPECT_TRUE(port.Frames().empty());
   // Stored all the same.
   EXPECT_EQ(link.Params().ParamImage.Get(3, 7), 100);
@@ -88,7 +88,7 @@ TEST_F(LinkedWindowTest, NothingIsSentWhileDisconnected) {
   ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
   port.ClearWrites();
   Find<QSlider>("MicHPFreBar")->setValue(20);
-  link.HoldTimerTimer();
+  link.OnPaceTick();
   EXPECT_TRUE(port.Frames().empty());
   EXPECT_EQ(Find<QLabel>("MicHPFrePane")->text(), "28.4Hz");
   EXPECT_EQ(link.Params().ParamImage.Get(1, 0), 20);

@@ -66,7 +66,7 @@ class EntryWindowTest : public LinkedWindowTest {
   void Drain() {
     const std::uint8_t ack[2] = {0xFE, 0xBB};
     for (int i = 0; i < 20; ++i) {
-      link.HoldTimerTimer();
+      link.OnPaceTick();
       port.Deliver(ack);
     }
   }

@@ -58,7 +58,7 @@ class GraphDragTest : public LinkedWindowTest {
 
   // One 20 ms tick of the link and the device's acknowledgement.
   void TickAndAck() {
-    link.HoldTimerTimer();
+    link.OnPaceTick();
     const std::uint8_t ack[2] = {0xFE, 0xBB};
     port.Deliver(ack);
   }
@@ -135,7 +135,7 @@ TEST_F(GraphDragTest, BandMarkerStopsAtTheTopLineAnd20600Hz) {
 
 TEST_F(GraphDragTest, DraggingFollowsTheGraphsSizeAfterAResize) {
   window.show();
-  window.resize(TForm1::ClientWidth + 300, TForm1::ClientHeight + 100);
+  window.resize(MainWindow::ClientWidth + 300, MainWindow::ClientHeight + 100);
   OnPage(3);
   const GraphAxis& axis = window.Graph().Axis();
   ASSERT_EQ(axis.width, Find("Image1")->width());
@@ -303,7 +303,7 @@ TEST_F(GraphDragTest, OnlyTheLeftAndRightButtonsHoldAMarker) {
   EXPECT_EQ(FramesTo(ChannelMain), 0);
   // The pump goes on following changes made anywhere.
   qobject_cast<QSlider*>(window.Bindings().Extra(MainBand1Gain, 0))->setValue(150);
-  window.Timer1Timer();
+  window.OnGraphPumpTick();
   EXPECT_EQ(window.Graph().Slots().Slot(0).gain, 6.0f);
 }
 
@@ -371,7 +371,7 @@ TEST_F(GraphDragTest, PumpRedrawsAfterAChangeMadeAnywhere) {
   ASSERT_NE(gainBar, nullptr);
   gainBar->setValue(150);  // +6 dB
   EXPECT_EQ(window.Graph().Slots().Slot(0).gain, 0.0f);
-  window.Timer1Timer();
+  window.OnGraphPumpTick();
   EXPECT_EQ(window.Graph().Slots().Slot(0).gain, 6.0f);
   EXPECT_EQ(window.LastDrawnAddress, MainBand1Gain);
 }

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "Stamp.h"
 #include "Widgets.h"
 
@@ -26,7 +26,7 @@ class LayoutTest : public ::testing::Test {
     EXPECT_NE(control, nullptr) << name.toStdString();
     return control;
   }
-  TForm1 window;
+  MainWindow window;
 };
 
 struct BarCase {
@@ -394,8 +394,8 @@ TEST_F(LayoutTest, WindowRegionsAndHiddenControls) {
   auto* grid = Find<QTableWidget>("ValueListEditor1");
   EXPECT_EQ(grid->columnWidth(0), 64);
   EXPECT_EQ(grid->columnWidth(1), 511);
-  EXPECT_EQ(window.Timer1->interval(), 15);
-  EXPECT_FALSE(window.Timer1->isActive());
+  EXPECT_EQ(window.graphPumpTimer->interval(), 15);
+  EXPECT_FALSE(window.graphPumpTimer->isActive());
 }
 
 TEST_F(LayoutTest, EveryControlHasItsOwnName) {

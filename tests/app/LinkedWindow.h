@@ -6,10 +6,10 @@
 #include <QString>
 #include <vector>
 
+#include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
 #include "FakeSerialPort.h"
-#include "MainFrm.h"
-#include "TForm3TestPeer.h"
-#include "Unit3.h"
+#include "MainWindow.h"
 
 namespace aec::test {
 
@@ -43,10 +43,10 @@ class LinkedWindowTest : public ::testing::Test {
     QString text;
   };
 
-  TForm1 window;
+  MainWindow window;
   FakeSerialPort port;
-  TForm3 link{port, window, [] { return QStringList{QStringLiteral("COM3")}; }};
-  TForm3TestPeer peer{link};
+  DeviceLink link{port, window, [] { return QStringList{QStringLiteral("COM3")}; }};
+  DeviceLinkTestPeer peer{link};
   std::vector<Message> messages;
 };
 

@@ -136,10 +136,10 @@ TEST_F(SystemPageTest, SaveSendsTheNameAndReportsSuccessOnlyAfterItsOwnAcknowled
   EXPECT_EQ(link.Params().ModeNames[0], "KTV");
 
   // The acknowledgement of an earlier write was already in: it must not count.
-  for (int i = 0; i < 5; ++i) link.HoldTimerTimer();
+  for (int i = 0; i < 5; ++i) link.OnPaceTick();
   EXPECT_TRUE(messages.empty());
   Ack();
-  link.HoldTimerTimer();
+  link.OnPaceTick();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "保存成功!");
   EXPECT_TRUE(link.IsConnected());
@@ -152,7 +152,7 @@ TEST_F(SystemPageTest, UnansweredSaveEndsTheLinkAsLost) {
   window.RefreshAllControls(AllChannels);
   SelectMode(0);
   window.RzBmpButton121Click(Find<PictureButton>("RzBmpButton138"));
-  for (int i = 0; i < 3000 && messages.empty(); ++i) link.HoldTimerTimer();
+  for (int i = 0; i < 3000 && messages.empty(); ++i) link.OnPaceTick();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "已断开连接!");
 }

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "EqGraph.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "Pictures.h"
 #include "Widgets.h"
 
@@ -116,7 +116,7 @@ TEST(PicturesTest, ControlsPlaceFinePicturesByTheirLogicalSize) {
 // In the window, every picture is drawn at the screen's ratio and fills its
 // control exactly, and the controls keep their design geometry.
 TEST(PicturesTest, WindowPicturesFollowTheScreen) {
-  TForm1 window;
+  MainWindow window;
   const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
   ASSERT_EQ(qApp->devicePixelRatio(), ratio);
 
@@ -154,7 +154,7 @@ TEST(PicturesTest, WindowPicturesFollowTheScreen) {
 }
 
 TEST(PicturesTest, WindowHasItsOwnIconInSeveralSizes) {
-  TForm1 window;
+  MainWindow window;
   const QIcon icon = window.windowIcon();
   ASSERT_FALSE(icon.isNull());
   const QList<QSize> sizes = icon.availableSizes();

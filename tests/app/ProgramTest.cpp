@@ -13,17 +13,17 @@
 #include <functional>
 #include <memory>
 
+#include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
 #include "FakeSerialPort.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "NumberFormat.h"
 #include "PresetFiles.h"
 #include "ProgramArgs.h"
 #include "QtSerialPort.h"
 #include "ScaleTables.h"
 #include "SimPty.h"
-#include "TForm3TestPeer.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "StatusDialog.h"
 
 namespace aec {
 namespace {
@@ -40,12 +40,12 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
       args->ports, [] { return QStringList{"/dev/aec-not-asked"}; },
       QString::fromStdString(device.SlavePath()));
 
-  TForm1 window;
+  MainWindow window;
   QStringList messages;
   window.SetMessageAnswerer([&](const QString&, const QString& text) { messages << text; });
   QtSerialPort port;
-  TForm3 link(port, window, [ports] { return ports; });
-  TForm2 dialog;
+  DeviceLink link(port, window, [ports] { return ports; });
+  StatusDialog dialog;
   window.AttachLink(&link);
   window.SetStatusDialog(&dialog);
   QTemporaryDir programDir;
@@ -54,7 +54,7 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
   window.StartUp();
 
   EXPECT_EQ(window.CurrentPage(), 0);
-  EXPECT_TRUE(TForm3TestPeer(link).Timer1().isActive());  // the search started by itself
+  EXPECT_TRUE(DeviceLinkTestPeer(link).searchTimer().isActive());  // the search started by itself
   ASSERT_TRUE(QTest::qWaitFor([&] { return link.IsConnected(); }, 60000))
       << messages.join(' ').toStdString();
   EXPECT_TRUE(messages.isEmpty());
@@ -103,32 +103,32 @@ int CloseInsideTheEventLoop(QWidget& window) {
 TEST(Program, ClosingTheWindowEndsTheProgramWhateverTheLinkIsDoing) {
   const struct {
     const char* status;
-    std::function<void(TForm3&, TForm3TestPeer&, FakeSerialPort&)> bringAbout;
+    std::function<void(DeviceLink&, DeviceLinkTestPeer&, FakeSerialPort&)> bringAbout;
     bool dialogShows;
   } states[] = {
-      {"设备搜索...", [](TForm3&, TForm3TestPeer&, FakeSerialPort&) {}, true},
+      {"设备搜索...", [](DeviceLink&, DeviceLinkTestPeer&, FakeSerialPort&) {}, true},
       {"连接中...",
-       [](TForm3& link, TForm3TestPeer&, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer&, FakeSerialPort& port) {
          ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
          link.ConnectionEvent(EventDeviceFound);
        },
        true},
       {"加载中...",
-       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
          peer.LinkState() = LinkConnected;
          link.ConnectionEvent(EventModeSwitched);
        },
        true},
       {"下载数据...",
-       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
          peer.LinkState() = LinkConnected;
          link.ConnectionEvent(EventUpload);
        },
        true},
       {"保存中...",
-       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          ASSERT_TRUE(port.Open(QStringLiteral("COM3")));
          peer.LinkState() = LinkConnected;
          link.ConnectionEvent(EventConnected);  // connected: the dialog goes
@@ -139,19 +139,19 @@ TEST(Program, ClosingTheWindowEndsTheProgramWhateverTheLinkIsDoing) {
   for (const auto& state : states) {
     SCOPED_TRACE(state.status);
     // As the program entry builds them.
-    TForm1 window;
+    MainWindow window;
     window.SetMessageAnswerer([](const QString&, const QString&) {});
     window.RefreshBarPauseMs = 0;
     FakeSerialPort port;
-    TForm3 link(port, window, [] { return QStringList{QStringLiteral("COM3")}; });
-    TForm2 dialog;
+    DeviceLink link(port, window, [] { return QStringList{QStringLiteral("COM3")}; });
+    StatusDialog dialog;
     window.AttachLink(&link);
     window.SetStatusDialog(&dialog);
     QTemporaryDir programDir;
     window.SetProgramDirectory(programDir.path());
     window.show();
     window.StartUp();
-    TForm3TestPeer peer(link);
+    DeviceLinkTestPeer peer(link);
     state.bringAbout(link, peer, port);
     ASSERT_EQ(link.LinkStatusText(), QString::fromUtf8(state.status));
     ASSERT_EQ(dialog.isVisible(), state.dialogShows);
@@ -183,7 +183,7 @@ class ConnectedProgram : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(device.Start(&error)) << error;
     const QStringList ports{QString::fromStdString(device.SlavePath())};
-    link = std::make_unique<TForm3>(port, window, [ports] { return ports; });
+    link = std::make_unique<DeviceLink>(port, window, [ports] { return ports; });
     window.SetMessageAnswerer([this](const QString&, const QString& text) { messages << text; });
     window.SetQuestionAnswerer(
         [](const QString&, const QString&, QuestionButtons) { return true; });
@@ -197,9 +197,9 @@ class ConnectedProgram : public ::testing::Test {
   }
 
   SimPty device;
-  TForm1 window;
+  MainWindow window;
   QtSerialPort port;
-  std::unique_ptr<TForm3> link;
+  std::unique_ptr<DeviceLink> link;
   QStringList messages;
   QTemporaryDir programDir;
 };

@@ -15,10 +15,10 @@ namespace aec::test {
 namespace {
 
 // Lets the link send what it queued, the device acknowledging each frame.
-void DrainQueues(TForm3& link, FakeSerialPort& port) {
+void DrainQueues(DeviceLink& link, FakeSerialPort& port) {
   const std::uint8_t ack[2] = {0xFE, 0xBB};
   for (int i = 0; i < 40; ++i) {
-    link.HoldTimerTimer();
+    link.OnPaceTick();
     port.Deliver(ack);
   }
 }
@@ -52,7 +52,7 @@ TEST_F(LinkedWindowTest, RefreshOfAllChannelsSendsNothingWhileItsHandlersRun) {
 
   window.RefreshAllControls(AllChannels);
 
-  link.HoldTimerTimer();
+  link.OnPaceTick();
   EXPECT_TRUE(port.Frames().empty());
   EXPECT_FALSE(link.SendsSuppressed());
   EXPECT_FALSE(window.Bindings().DisplayRefreshing);

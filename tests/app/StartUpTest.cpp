@@ -8,21 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include "DeviceLink.h"
 #include "FakeSerialPort.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "PresetFiles.h"
 #include "ScaleTables.h"
-#include "Unit3.h"
 
 namespace aec {
 namespace {
 
 TEST(StartUp, WithoutSerialPortsComesUpReadyOnPageZeroWithResetBands) {
-  TForm1 window;
+  MainWindow window;
   QStringList messages;
   window.SetMessageAnswerer([&](const QString&, const QString& text) { messages << text; });
   FakeSerialPort port;
-  TForm3 link(port, window, [] { return QStringList(); });
+  DeviceLink link(port, window, [] { return QStringList(); });
   window.AttachLink(&link);
   window.RefreshBarPauseMs = 0;
   QTemporaryDir programDir;
@@ -39,8 +39,8 @@ TEST(StartUp, WithoutSerialPortsComesUpReadyOnPageZeroWithResetBands) {
   EXPECT_TRUE(window.WindowReady);
   EXPECT_EQ(window.CurrentPage(), 0);
   EXPECT_EQ(window.Bindings().PageSelector, 0);
-  EXPECT_TRUE(window.Timer1->isActive());
-  EXPECT_EQ(window.Timer1->interval(), 15);
+  EXPECT_TRUE(window.graphPumpTimer->isActive());
+  EXPECT_EQ(window.graphPumpTimer->interval(), 15);
   EXPECT_FALSE(access->isEnabled());
   const int musicBands[3] = {5, 41, 77};
   for (int b = 0; b < 3; ++b) {

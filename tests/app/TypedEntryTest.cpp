@@ -236,13 +236,13 @@ namespace {
 // pump turns: both bands' curves are drawn on its next turn, not only the last.
 TEST_F(TypedEntryTest, ThePumpDrawsEveryCurveChangedSinceItsLastTurn) {
   window.ShowPage(MainPage);
-  window.Timer1Timer();
+  window.OnGraphPumpTick();
   auto* first = Find<QLineEdit>("MainGainEdit1");
   Click(first);
   Retype(first, QStringLiteral("6"));
   Retype(Find<QLineEdit>("MainGainEdit2"), QStringLiteral("-6"));
   Click(Find("MainGainEdit3"));  // commits band 2; re-applies band 3 last
-  window.Timer1Timer();
+  window.OnGraphPumpTick();
 
   EXPECT_FLOAT_EQ(window.Graph().Slots().Slot(0).gain, 6.0f);
   EXPECT_FLOAT_EQ(window.Graph().Slots().Slot(1).gain, -6.0f);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Binding.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "Widgets.h"
 
 namespace aec::test {
@@ -59,7 +59,7 @@ class BindingTest : public ::testing::Test {
     return control;
   }
 
-  TForm1 window;  // only its controls; its own binding is never built
+  MainWindow window;  // only its controls; its own binding is never built
   RecordingLink link;
   Binding binding{link};
 };

@@ -81,7 +81,7 @@ class NumericEntryTest : public ::testing::Test {
     return wheel.isAccepted();
   }
 
-  TForm1 window;
+  MainWindow window;
   SuppressAwareLink link;
   Binding binding{link};
 };

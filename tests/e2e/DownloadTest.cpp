@@ -74,7 +74,7 @@ TEST_F(Download, TakesTheModeTheDeviceIsIn) {
   ASSERT_EQ(device.Snapshot().CurrentMode(), 6);
 
   link.reset();  // the program ends; a new one starts
-  link = std::make_unique<TForm3>(serial, window, [this] { return ports; });
+  link = std::make_unique<DeviceLink>(serial, window, [this] { return ports; });
   ASSERT_EQ(link->Params().ChannelBlock.Get(ChannelSystem, 2), 0);
   ASSERT_TRUE(ConnectNow());
   EXPECT_EQ(link->Params().ChannelBlock.Get(ChannelSystem, 2), 6);
@@ -113,7 +113,7 @@ TEST_F(SlowDownload, EveryReplyLandsInItsPlaceAndTheDownloadEndsAfterTheLast) {
   // answered at once, and the device turns slow as the download begins (its
   // first request may still be answered at once).
   link->LinkBtnClick(true);
-  link->Timer1Timer();
+  link->OnSearchTick();
   ASSERT_TRUE(WaitUntil([this] { return link->IsDeviceAnswered(); }, ConnectTimeoutMs));
   SimFaults slow = device.Faults();
   slow.delayMinMs = DelayMs;
@@ -176,7 +176,7 @@ TEST_P(FaultyLine, DownloadMatchesTheDeviceAndWritesArrive) {
   const bool losesAcks = fault.faults.dropAckProbability > 0.0;
   if (!losesAcks) device.SetFaults(fault.faults);
   link->LinkBtnClick(true);
-  link->Timer1Timer();
+  link->OnSearchTick();
   ASSERT_TRUE(WaitUntil([this] { return link->IsDeviceAnswered(); }, ConnectTimeoutMs));
   if (losesAcks) device.SetFaults(fault.faults);
   // A failed transfer or a lost link says so at once; no need to sit out the limit.
@@ -278,7 +278,7 @@ TEST_F(SearchOverThreePorts, NoDeviceAnywhereFailsAfterTheList) {
   for (const QString& port : ports) expected << port + QStringLiteral(": no answer");
   EXPECT_EQ(window.Messages, QStringList{expected.join('\n')});
   EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("设备未连接"));
-  EXPECT_FALSE(Peer().Timer1().isActive());
+  EXPECT_FALSE(Peer().searchTimer().isActive());
   EXPECT_EQ(third.LogSnapshot().framesReceived, 1u);
 }
 
@@ -294,11 +294,11 @@ class SilentDuringDownload : public LinkOnPty {
 
 TEST_F(SilentDuringDownload, EndsWithConnectionFailed) {
   link->LinkBtnClick(true);
-  link->Timer1Timer();
+  link->OnSearchTick();
   ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, 60000));
   EXPECT_EQ(window.Messages, QStringList{QStringLiteral("连接失败!")});
   EXPECT_FALSE(link->IsConnected());
-  EXPECT_FALSE(Peer().Timer2().isActive());
+  EXPECT_FALSE(Peer().transferTimer().isActive());
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
 #include "QtSerialPort.h"
 #include "RecordingLinkWindow.h"
 #include "SimPty.h"
-#include "TForm3TestPeer.h"
-#include "Unit3.h"
 
 namespace aec::e2e {
 
@@ -45,7 +45,7 @@ class LinkOnPty : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(device.Start(&error)) << error;
     ports = QStringList{QString::fromStdString(device.SlavePath())};
-    link = std::make_unique<TForm3>(serial, window, [this] { return ports; });
+    link = std::make_unique<DeviceLink>(serial, window, [this] { return ports; });
     window.OnRefresh = [this] {
       ParamStore& store = link->Params();
       store.ImageFromBlock(store.DanceMode != 0);
@@ -60,7 +60,7 @@ class LinkOnPty : public ::testing::Test {
   // tick opens the port and greets; the answer starts the download.
   bool ConnectNow() {
     link->LinkBtnClick(true);
-    link->Timer1Timer();
+    link->OnSearchTick();
     return WaitUntil([this] { return link->IsConnected(); }, ConnectTimeoutMs);
   }
 
@@ -70,13 +70,13 @@ class LinkOnPty : public ::testing::Test {
   }
 
   // The link object's private state, for what a test sets up or inspects.
-  TForm3TestPeer Peer() { return TForm3TestPeer(*link); }
+  DeviceLinkTestPeer Peer() { return DeviceLinkTestPeer(*link); }
 
   SimPty device;
   QtSerialPort serial;
   RecordingLinkWindow window;
   QStringList ports;
-  std::unique_ptr<TForm3> link;
+  std::unique_ptr<DeviceLink> link;
 };
 
 }  // namespace aec::e2e

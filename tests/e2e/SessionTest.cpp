@@ -61,7 +61,7 @@ TEST_F(Session, IdleLinkKeepsTheDeviceAnsweringKeepAlives) {
   ASSERT_TRUE(
       WaitUntil([&] { return device.LogSnapshot().keepAlives >= before + 3; }, ConnectTimeoutMs));
   EXPECT_TRUE(link->IsConnected());
-  EXPECT_TRUE(Peer().HoldTimer().isActive());
+  EXPECT_TRUE(Peer().paceTimer().isActive());
   EXPECT_TRUE(window.Messages.isEmpty()) << window.Messages.join(' ').toStdString();
 }
 
@@ -110,7 +110,7 @@ TEST_F(Session, SilenceAfterConnectingEndsTheLinkAfterThreeRetries) {
   ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, 120000));
   EXPECT_EQ(window.Messages, QStringList{QStringLiteral("已断开连接!")});
   EXPECT_FALSE(link->IsConnected());
-  EXPECT_FALSE(Peer().HoldTimer().isActive());
+  EXPECT_FALSE(Peer().paceTimer().isActive());
   // The host did not give up before it had tried again in the third, sixth
   // and ninth silent period (one more keep-alive may precede them).
   const std::size_t unanswered = device.LogSnapshot().ignoredWhileSilent;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "EqGraphView.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "Scales.h"
 
 namespace aec {
@@ -363,7 +363,7 @@ TEST_F(GraphViewTest, NamedPartsAndAxisLabels) {
 
 // Writes the window's music page with a shaped EQ to AEC_GRAPH_PNG, to look at.
 TEST(GraphWindow, PageSwitchDrawsThePagesChannelInItsColours) {
-  TForm1 window;
+  MainWindow window;
   window.BindControls();
   ParamImageTable& image = window.Params().ParamImage;
   image = FlatImage();
@@ -395,7 +395,7 @@ TEST(GraphWindow, PageSwitchDrawsThePagesChannelInItsColours) {
 }
 
 TEST(GraphWindow, ResizeRebuildsTheGridForTheNewSize) {
-  TForm1 window;
+  MainWindow window;
   window.BindControls();
   window.Params().ParamImage = FlatImage();
   window.ShowPage(3);
@@ -404,8 +404,8 @@ TEST(GraphWindow, ResizeRebuildsTheGridForTheNewSize) {
   const QSize before = picture->size();
   window.Graph().RenderGraph();
   const int builds = window.Graph().GridBuilds();
-  window.resize(TForm1::ClientWidth + 200, TForm1::ClientHeight + 100);
-  QResizeEvent grown(window.size(), QSize(TForm1::ClientWidth, TForm1::ClientHeight));
+  window.resize(MainWindow::ClientWidth + 200, MainWindow::ClientHeight + 100);
+  QResizeEvent grown(window.size(), QSize(MainWindow::ClientWidth, MainWindow::ClientHeight));
   QApplication::sendEvent(&window, &grown);
   EXPECT_EQ(picture->size(), before + QSize(200, 100));
   EXPECT_EQ(window.Graph().RenderGraph().deviceIndependentSize(), QSizeF(picture->size()));

@@ -54,14 +54,14 @@ class Connection : public LinkFixture {
   }
 
   // A device that answers every request at once, until the transfer ends;
-  // Timer2 ticks (at most `maxTicks`) only while nothing waits to be
+  // transferTimer ticks (at most `maxTicks`) only while nothing waits to be
   // answered. Returns the requests in order.
   std::vector<Bytes> RunAnsweredTransfer(int maxTicks = 500) {
     std::vector<Bytes> requests;
-    while (peer.Timer2().isActive() && ticksUsed < maxTicks) {
+    while (peer.transferTimer().isActive() && ticksUsed < maxTicks) {
       const std::vector<Bytes> frames = TakeFrames();
       if (frames.empty()) {
-        link.Timer2Timer();
+        link.OnTransferTick();
         ++ticksUsed;
       }
       for (const Bytes& request : frames) {
@@ -83,15 +83,15 @@ class Connection : public LinkFixture {
 
 TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
   link.LinkBtnClick(true);
-  EXPECT_TRUE(peer.Timer1().isActive());
-  EXPECT_FALSE(peer.Timer2().isActive());
+  EXPECT_TRUE(peer.searchTimer().isActive());
+  EXPECT_FALSE(peer.transferTimer().isActive());
   EXPECT_TRUE(window.DialogVisible);
   EXPECT_TRUE(window.ConnectSelected);
   EXPECT_EQ(window.DialogUpdates.back(),
             (RecordingLinkWindow::DialogUpdate{QStringLiteral("设备搜索..."), 0}));
 
-  link.Timer1Timer();
-  link.Timer1Timer();
+  link.OnSearchTick();
+  link.OnSearchTick();
   port.Deliver(kAck);  // the device on ttyS1 answers the greeting: the download starts
 
   EXPECT_THAT(port.OpenAttempts(), ElementsAre(QStringLiteral("ttyS0"), QStringLiteral("ttyS1")));
@@ -102,8 +102,8 @@ TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
   EXPECT_EQ(port.Writes()[1].bytes, kGreeting);
   EXPECT_EQ(port.Writes()[2].port, QStringLiteral("ttyS1"));
   EXPECT_EQ(port.Writes()[2].bytes, kRequestChannel0);
-  EXPECT_FALSE(peer.Timer1().isActive());
-  EXPECT_TRUE(peer.Timer2().isActive());
+  EXPECT_FALSE(peer.searchTimer().isActive());
+  EXPECT_TRUE(peer.transferTimer().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("连接中..."));
   EXPECT_EQ(peer.TransferLimit(), FullDownloadLimit);
   EXPECT_EQ(peer.LinkState(), LinkNotReady);
@@ -112,20 +112,20 @@ TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
 TEST_F(Connection, SearchWithoutADeviceFailsAfterTryingAnEmptyName) {
   port.FailOpen(QStringLiteral("ttyS1"));  // a port that cannot be opened is passed over
   link.LinkBtnClick(true);
-  for (int tick = 0; tick < 4; ++tick) link.Timer1Timer();
+  for (int tick = 0; tick < 4; ++tick) link.OnSearchTick();
   EXPECT_THAT(port.OpenAttempts(), ElementsAre(QStringLiteral("ttyS0"), QStringLiteral("ttyS1"),
                                                QStringLiteral("ttyS2"), QString()));
   EXPECT_EQ(port.Writes().size(), 2u);  // greetings on ttyS0 and ttyS2
   EXPECT_THAT(window.Messages, IsEmpty());
   EXPECT_EQ(peer.LastPortIndex(), -1);
 
-  link.Timer1Timer();
+  link.OnSearchTick();
   // The ports that opened and stayed silent are named; one that failed for a
   // reason the operator cannot fix is not.
   EXPECT_THAT(window.Messages,
               ElementsAre(QStringLiteral("连接失败!\nttyS0: no answer\nttyS2: no answer")));
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
-  EXPECT_FALSE(peer.Timer1().isActive());
+  EXPECT_FALSE(peer.searchTimer().isActive());
   EXPECT_FALSE(window.DialogVisible);
   EXPECT_FALSE(window.ConnectSelected);
   EXPECT_EQ(peer.PortIndex(), 0);
@@ -139,7 +139,7 @@ TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
   port.FailOpen(QStringLiteral("ttyS1"), {PortProblem::Busy, {}});
   port.FailOpen(QStringLiteral("ttyS2"), {PortProblem::Vanished, {}});
   link.LinkBtnClick(true);
-  for (int tick = 0; tick < 6 && window.Messages.isEmpty(); ++tick) link.Timer1Timer();
+  for (int tick = 0; tick < 6 && window.Messages.isEmpty(); ++tick) link.OnSearchTick();
   ASSERT_EQ(window.Messages.size(), 1);
   EXPECT_EQ(window.Messages[0].split('\n'),
             (QStringList{QStringLiteral("连接失败!"),
@@ -154,12 +154,12 @@ TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
   // device is the transfer's failure and names no port.
   window.Messages.clear();
   link.LinkBtnClick(true);
-  link.Timer1Timer();
-  link.Timer1Timer();
-  link.Timer1Timer();
-  link.Timer1Timer();  // greets /dev/ttyUSB0
+  link.OnSearchTick();
+  link.OnSearchTick();
+  link.OnSearchTick();
+  link.OnSearchTick();  // greets /dev/ttyUSB0
   port.Deliver(kAck);
-  for (int tick = 0; tick < 200 && window.Messages.isEmpty(); ++tick) link.Timer2Timer();
+  for (int tick = 0; tick < 200 && window.Messages.isEmpty(); ++tick) link.OnTransferTick();
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
 }
 
@@ -245,14 +245,14 @@ TEST(PortDiagnosis, ProbeReadsTheOwnerAndTheMode) {
 TEST_F(Connection, SearchWithNoPortsFailsOnTheFirstTick) {
   portNames.clear();
   link.LinkBtnClick(true);
-  link.Timer1Timer();
+  link.OnSearchTick();
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
   EXPECT_THAT(port.OpenAttempts(), IsEmpty());
 }
 
 TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
   link.LinkBtnClick(true);
-  link.Timer1Timer();
+  link.OnSearchTick();
   port.Deliver(kAck);
   window.OnRefresh = [this] {
     link.Params().ImageFromBlock(static_cast<std::uint8_t>(link.Params().DanceMode));
@@ -284,8 +284,8 @@ TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
   EXPECT_EQ(window.RefreshCount, 1);
   EXPECT_EQ(store.ParamImage.Get(5, 20), 5020);
   EXPECT_EQ(peer.LinkState(), LinkConnected);
-  EXPECT_FALSE(peer.Timer2().isActive());
-  EXPECT_TRUE(peer.HoldTimer().isActive());
+  EXPECT_FALSE(peer.transferTimer().isActive());
+  EXPECT_TRUE(peer.paceTimer().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备已连接"));
   EXPECT_EQ(window.DialogUpdates.back(),
             (RecordingLinkWindow::DialogUpdate{QStringLiteral("设备已连接"), 100}));
@@ -308,7 +308,7 @@ TEST_F(Connection, TheDownloadTakesTheDevicesCurrentMode) {
     modeAtRefresh = link.Params().ParamImage.Get(ChannelSystem, 2);
   };
   link.LinkBtnClick(true);
-  link.Timer1Timer();
+  link.OnSearchTick();
   port.Deliver(kAck);
   RunAnsweredTransfer();
   ASSERT_TRUE(link.IsConnected());
@@ -332,8 +332,8 @@ TEST_F(Connection, ReloadShowsTwelvePercentAfterItsFirstStep) {
   EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("加载中..."));
   port.Deliver(DeviceReply(kRequestChannel0));
-  link.Timer2Timer();
-  link.Timer2Timer();
+  link.OnTransferTick();
+  link.OnTransferTick();
   EXPECT_EQ(peer.TransferStep(), 1);
   EXPECT_EQ(window.DialogUpdates.back(),
             (RecordingLinkWindow::DialogUpdate{QStringLiteral("加载中..."), 12}));
@@ -344,29 +344,29 @@ TEST_F(Connection, ReloadShowsTwelvePercentAfterItsFirstStep) {
 
 TEST_F(Connection, UploadIsPacedByAnswersAndNeedsAConnection) {
   link.ConnectionEvent(EventUpload);  // not connected: nothing
-  EXPECT_FALSE(peer.Timer2().isActive());
+  EXPECT_FALSE(peer.transferTimer().isActive());
   EXPECT_THAT(port.Writes(), IsEmpty());
 
   Connect();
   peer.TransferPhase() = PhaseAckArrived;  // left over from the last keep-alive
   link.ConnectionEvent(EventUpload);
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("下载数据..."));
-  EXPECT_FALSE(peer.HoldTimer().isActive());
+  EXPECT_FALSE(peer.paceTimer().isActive());
   auto frames = TakeFrames();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].size(), 214u + 7u);
-  link.Timer2Timer();
+  link.OnTransferTick();
   EXPECT_THAT(TakeFrames(), IsEmpty());  // channel 0 is not answered yet
 
   port.Deliver(kAck);
-  link.Timer2Timer();
+  link.OnTransferTick();
   frames = TakeFrames();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0][6], 1);  // channel 1, 160 bytes of payload
   EXPECT_EQ(frames[0].size(), 160u + 7u);
 
   port.Deliver(ValuesFrame(0x0000, {1}));  // any frame answers an upload step too
-  link.Timer2Timer();
+  link.OnTransferTick();
   frames = TakeFrames();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0][6], 2);
@@ -375,7 +375,7 @@ TEST_F(Connection, UploadIsPacedByAnswersAndNeedsAConnection) {
   const auto rest = RunAnsweredTransfer();
   EXPECT_EQ(rest.size(), 6u);  // channels 3 to 8
   EXPECT_EQ(peer.LinkState(), LinkConnected);
-  EXPECT_TRUE(peer.HoldTimer().isActive());
+  EXPECT_TRUE(peer.paceTimer().isActive());
 }
 
 TEST_F(Connection, FailedUploadWriteEndsTheTransferWithThePortsError) {
@@ -383,7 +383,7 @@ TEST_F(Connection, FailedUploadWriteEndsTheTransferWithThePortsError) {
   port.FailWrites(QStringLiteral("Broken pipe"));
   link.ConnectionEvent(EventUpload);
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("Broken pipe")));
-  EXPECT_FALSE(peer.Timer2().isActive());
+  EXPECT_FALSE(peer.transferTimer().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
   EXPECT_FALSE(window.DialogVisible);
 }
@@ -394,7 +394,7 @@ TEST_F(Connection, UnansweredFirstRequestIsResentThenTheDownloadFails) {
   link.ConnectionEvent(EventDeviceFound);
   EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
   for (int tick = 1; tick <= 110; ++tick) {
-    link.Timer2Timer();
+    link.OnTransferTick();
     if (tick == 5) port.Deliver(kAck);  // a stray acknowledgement answers nothing
     const auto frames = TakeFrames();
     if (tick == 11) {
@@ -403,10 +403,10 @@ TEST_F(Connection, UnansweredFirstRequestIsResentThenTheDownloadFails) {
       EXPECT_THAT(frames, IsEmpty()) << tick;
     }
   }
-  EXPECT_TRUE(peer.Timer2().isActive());
+  EXPECT_TRUE(peer.transferTimer().isActive());
   EXPECT_THAT(window.Messages, IsEmpty());
-  link.Timer2Timer();
-  EXPECT_FALSE(peer.Timer2().isActive());
+  link.OnTransferTick();
+  EXPECT_FALSE(peer.transferTimer().isActive());
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
 }
@@ -416,10 +416,10 @@ TEST_F(Connection, SilenceAfterAnAnsweredStepFailsAfterGrace) {
   link.ConnectionEvent(EventDeviceFound);
   port.Deliver(DeviceReply(TakeFrames().at(0)));
   EXPECT_EQ(TakeFrames().size(), 1u);  // channel 1 is asked for at once
-  for (int tick = 1; tick <= 110; ++tick) link.Timer2Timer();
+  for (int tick = 1; tick <= 110; ++tick) link.OnTransferTick();
   EXPECT_THAT(TakeFrames(), IsEmpty());  // only step 0 is ever resent
   EXPECT_THAT(window.Messages, IsEmpty());
-  link.Timer2Timer();
+  link.OnTransferTick();
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
 }
 
@@ -429,11 +429,11 @@ TEST_F(Connection, ADownloadCutShortKeepsTheModeNameCounter) {
   std::vector<Bytes> requests;
   for (int tick = 0; tick < 60 && peer.ModeNameIndex() < 4; ++tick) {
     for (const Bytes& request : TakeFrames()) port.Deliver(DeviceReply(request));
-    link.Timer2Timer();
+    link.OnTransferTick();
   }
   ASSERT_EQ(peer.ModeNameIndex(), 4);
   EXPECT_EQ(link.Params().ModeNames[2], "Mode C");
-  for (int tick = 0; tick < 200 && peer.Timer2().isActive(); ++tick) link.Timer2Timer();
+  for (int tick = 0; tick < 200 && peer.transferTimer().isActive(); ++tick) link.OnTransferTick();
   EXPECT_EQ(peer.ModeNameIndex(), 4);
 }
 
@@ -458,12 +458,12 @@ TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
     SCOPED_TRACE(c.event);
     FakeSerialPort port;
     RecordingLinkWindow window;
-    TForm3 link(port, window, {});
-    TForm3TestPeer peer(link);
+    DeviceLink link(port, window, {});
+    DeviceLinkTestPeer peer(link);
     peer.LinkState() = c.before;
     peer.SuppressSend() = true;
-    peer.HoldTimer().start();
-    peer.Timer1().start();
+    peer.paceTimer().start();
+    peer.searchTimer().start();
     peer.ValueQueue().Count = 3;
     link.ConnectionEvent(c.event);
     EXPECT_EQ(peer.LinkState(), c.after);
@@ -471,9 +471,9 @@ TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
               QString::fromUtf8(c.status));
     EXPECT_EQ(window.Messages.isEmpty() ? QString() : window.Messages.back(),
               QString::fromUtf8(c.message));
-    EXPECT_EQ(peer.HoldTimer().isActive(), c.holdTimer);
+    EXPECT_EQ(peer.paceTimer().isActive(), c.holdTimer);
     const bool searchStops = c.event == EventLinkLost || c.event == EventConnectFailed;
-    EXPECT_EQ(peer.Timer1().isActive(), !searchStops);
+    EXPECT_EQ(peer.searchTimer().isActive(), !searchStops);
     if (searchStops) {
       EXPECT_FALSE(peer.SuppressSend());
     }
@@ -496,14 +496,14 @@ TEST_F(Connection, DisconnectSaysGoodbyeThenReleasesThePort) {
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.CloseCount(), 1);
   EXPECT_EQ(peer.LinkState(), LinkNotReady);
-  EXPECT_FALSE(peer.HoldTimer().isActive());
+  EXPECT_FALSE(peer.paceTimer().isActive());
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
   EXPECT_FALSE(window.DialogVisible);
   EXPECT_FALSE(window.ConnectSelected);
 
   link.LinkBtnClick(true);
   EXPECT_FALSE(port.IsOpen());
-  link.Timer1Timer();
+  link.OnSearchTick();
   EXPECT_TRUE(port.IsOpen());
   EXPECT_EQ(port.OpenAttempts().back(), QStringLiteral("ttyS0"));
   EXPECT_THAT(TakeFrames(), ElementsAre(kGreeting));
@@ -517,75 +517,75 @@ TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
   const Bytes kReplyChannel0 = DeviceReply(kRequestChannel0);
   const struct {
     const char* name;
-    std::function<void(TForm3&, TForm3TestPeer&, FakeSerialPort&)> reach;
+    std::function<void(DeviceLink&, DeviceLinkTestPeer&, FakeSerialPort&)> reach;
     bool goodbye;
   } cases[] = {
       {"searching",
-       [](TForm3& link, TForm3TestPeer&, FakeSerialPort&) {
+       [](DeviceLink& link, DeviceLinkTestPeer&, FakeSerialPort&) {
          link.LinkBtnClick(true);
-         link.Timer1Timer();  // ttyS0 greeted, no answer
+         link.OnSearchTick();  // ttyS0 greeted, no answer
        },
        false},
       {"nothing found",
-       [](TForm3& link, TForm3TestPeer&, FakeSerialPort&) {
+       [](DeviceLink& link, DeviceLinkTestPeer&, FakeSerialPort&) {
          link.LinkBtnClick(true);
-         link.Timer1Timer();
-         link.Timer1Timer();  // past the list: the next tick reports the failure
+         link.OnSearchTick();
+         link.OnSearchTick();  // past the list: the next tick reports the failure
        },
        false},
       {"downloading",
-       [](TForm3& link, TForm3TestPeer&, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer&, FakeSerialPort& port) {
          link.LinkBtnClick(true);
-         link.Timer1Timer();
+         link.OnSearchTick();
          port.Deliver(kAck);  // the download starts
        },
        true},
       {"connected",
-       [](TForm3&, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink&, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          port.Open(QStringLiteral("ttyS0"));
          peer.LinkState() = LinkConnected;
-         peer.HoldTimer().start();
+         peer.paceTimer().start();
        },
        true},
       {"mode recall sent",
-       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          port.Open(QStringLiteral("ttyS0"));
          peer.LinkState() = LinkConnected;
          peer.DeviceReady() = true;
-         peer.HoldTimer().start();
+         peer.paceTimer().start();
          link.WriteParam(AddrCurrentMode, 3);  // "加载中..."
        },
        true},
       {"reloading",
-       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          port.Open(QStringLiteral("ttyS0"));
          peer.LinkState() = LinkConnected;
          peer.DeviceReady() = true;
-         peer.HoldTimer().start();
+         peer.paceTimer().start();
          link.WriteParam(AddrCurrentMode, 3);
          port.Deliver(kAck);
-         link.HoldTimerTimer();  // the reload starts
+         link.OnPaceTick();  // the reload starts
        },
        true},
       {"uploading",
-       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          port.Open(QStringLiteral("ttyS0"));
          peer.LinkState() = LinkConnected;
-         peer.HoldTimer().start();
+         peer.paceTimer().start();
          link.ConnectionEvent(EventUpload);  // "下载数据..."
        },
        true},
       {"saving",
-       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          port.Open(QStringLiteral("ttyS0"));
          peer.LinkState() = LinkConnected;
-         peer.HoldTimer().start();
+         peer.paceTimer().start();
          link.WriteParam(0x0003, 1);     // the save waits for it
          link.StartModeSave(2, "Hall");  // "保存中..."
        },
        true},
       {"disconnected",
-       [](TForm3& link, TForm3TestPeer& peer, FakeSerialPort& port) {
+       [](DeviceLink& link, DeviceLinkTestPeer& peer, FakeSerialPort& port) {
          port.Open(QStringLiteral("ttyS0"));
          peer.LinkState() = LinkConnected;
          link.LinkBtnClick(false);
@@ -596,8 +596,8 @@ TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
     SCOPED_TRACE(c.name);
     FakeSerialPort port;
     RecordingLinkWindow window;
-    TForm3 link(port, window, [] { return QStringList{QStringLiteral("ttyS0")}; });
-    TForm3TestPeer peer(link);
+    DeviceLink link(port, window, [] { return QStringList{QStringLiteral("ttyS0")}; });
+    DeviceLinkTestPeer peer(link);
     c.reach(link, peer, port);
     ASSERT_THAT(window.Messages, IsEmpty());
     port.ClearWrites();
@@ -609,9 +609,9 @@ TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
       EXPECT_THAT(port.Frames(), IsEmpty());
     }
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_FALSE(peer.Timer1().isActive());
-    EXPECT_FALSE(peer.Timer2().isActive());
-    EXPECT_FALSE(peer.HoldTimer().isActive());
+    EXPECT_FALSE(peer.searchTimer().isActive());
+    EXPECT_FALSE(peer.transferTimer().isActive());
+    EXPECT_FALSE(peer.paceTimer().isActive());
     EXPECT_FALSE(window.DialogVisible);
 
     // Whatever comes late finds the link ended.
@@ -619,9 +619,9 @@ TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
     const int dialogUpdates = static_cast<int>(window.DialogUpdates.size());
     const int statusTexts = window.StatusTexts.size();
     for (int tick = 0; tick < 120; ++tick) {
-      link.Timer1Timer();
-      link.Timer2Timer();
-      for (int k = 0; k < 50; ++k) link.HoldTimerTimer();
+      link.OnSearchTick();
+      link.OnTransferTick();
+      for (int k = 0; k < 50; ++k) link.OnPaceTick();
     }
     port.Deliver(Concat({kAck, kReplyChannel0, kAck}));
     link.ConnectionEvent(EventLinkLost);
@@ -688,7 +688,7 @@ std::vector<Bytes> ExpectedRequests(LinkEvent event, const ChannelBlockTable& bl
 }
 
 // A device slower than the sequencer's first time limit: it answers every
-// copy of every request `delayTicks` Timer2 ticks after the copy went out
+// copy of every request `delayTicks` transferTimer ticks after the copy went out
 // (replies for requests, acknowledgements for uploads), and may lose the
 // very first copy on the line.
 struct TransferCase {
@@ -708,7 +708,7 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
     QString deviceIdAtConnect;
   };
 
-  // Starts the transfer of `event` and runs Timer2 until it has ended and the
+  // Starts the transfer of `event` and runs transferTimer until it has ended and the
   // device has said all it will say.
   Run RunTransfer(LinkEvent event, int delayTicks, bool loseFirstCopy) {
     Connect();
@@ -729,7 +729,7 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
         due.emplace(tick + delayTicks, frame[3] == CmdRead ? DeviceReply(frame) : kAck);
       }
     };
-    for (; tick < 5000 && (peer.Timer2().isActive() || !due.empty()); ++tick) {
+    for (; tick < 5000 && (peer.transferTimer().isActive() || !due.empty()); ++tick) {
       collect();
       while (!due.empty() && due.begin()->first <= tick) {
         const Bytes answer = due.begin()->second;
@@ -737,7 +737,7 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
         ++run.answers;  // counted first: the next step may go out while it is taken
         port.Deliver(answer);
       }
-      if (peer.Timer2().isActive()) link.Timer2Timer();
+      if (peer.transferTimer().isActive()) link.OnTransferTick();
     }
     collect();
     window.OnRefresh = nullptr;
@@ -757,8 +757,8 @@ class SlowDevice : public Connection, public ::testing::WithParamInterface<Trans
     EXPECT_EQ(window.RefreshCount, 1);
     EXPECT_EQ(run.answersAtConnect, run.answers);
     EXPECT_EQ(peer.LinkState(), LinkConnected);
-    EXPECT_FALSE(peer.Timer2().isActive());
-    EXPECT_TRUE(peer.HoldTimer().isActive());
+    EXPECT_FALSE(peer.transferTimer().isActive());
+    EXPECT_TRUE(peer.paceTimer().isActive());
   }
 
   // Every reply of a download or reload is where it belongs when the pages

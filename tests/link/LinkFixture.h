@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
 #include "FakeSerialPort.h"
 #include "Frames.h"
 #include "RecordingLinkWindow.h"
-#include "TForm3TestPeer.h"
-#include "Unit3.h"
 
 namespace aec::test {
 
@@ -54,10 +54,10 @@ class LinkFixture : public ::testing::Test {
     port.Open(QStringLiteral("ttyS0"));
     peer.LinkState() = LinkConnected;
     peer.DeviceReady() = deviceReady;
-    peer.HoldTimer().start();
+    peer.paceTimer().start();
   }
   void Ticks(int n) {
-    for (int k = 0; k < n; ++k) link.HoldTimerTimer();
+    for (int k = 0; k < n; ++k) link.OnPaceTick();
   }
   void Ack() { port.Deliver(kAck); }
   // Frames written since the last call.
@@ -70,8 +70,8 @@ class LinkFixture : public ::testing::Test {
   QStringList portNames;
   FakeSerialPort port;
   RecordingLinkWindow window;
-  TForm3 link;
-  TForm3TestPeer peer{link};
+  DeviceLink link;
+  DeviceLinkTestPeer peer{link};
 };
 
 }  // namespace aec::test

@@ -16,9 +16,9 @@ class Receive : public LinkFixture {
 };
 
 TEST(ReceiveHexDump, PairsSeparatedBySingleSpaces) {
-  EXPECT_EQ(TForm3::HexDump(Bytes{0x0C, 0xA7}), QStringLiteral("0C A7"));
-  EXPECT_EQ(TForm3::HexDump(Bytes{0xFF}), QStringLiteral("FF"));
-  EXPECT_EQ(TForm3::HexDump(Bytes{}), QString());
+  EXPECT_EQ(DeviceLink::HexDump(Bytes{0x0C, 0xA7}), QStringLiteral("0C A7"));
+  EXPECT_EQ(DeviceLink::HexDump(Bytes{0xFF}), QStringLiteral("FF"));
+  EXPECT_EQ(DeviceLink::HexDump(Bytes{}), QString());
 }
 
 TEST_F(Receive, AcknowledgementAndFrameInOneBurstAreBothTaken) {
@@ -81,8 +81,8 @@ TEST_F(Receive, GarbageIsSkippedAndTheFollowingFrameStillRead) {
     SCOPED_TRACE(c.name);
     FakeSerialPort port;
     RecordingLinkWindow window;
-    TForm3 link(port, window, {});
-    TForm3TestPeer peer(link);
+    DeviceLink link(port, window, {});
+    DeviceLinkTestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
     port.Deliver(Concat({Hex(c.garbage), ValuesFrame(0x0410, {77})}));
     EXPECT_EQ(link.Params().ChannelBlock.Get(4, 16), 77);
@@ -110,11 +110,11 @@ TEST(ReceiveSplitAcknowledgement, CountsOnceWhenItsSecondByteArrives) {
     SCOPED_TRACE(tail);
     FakeSerialPort port;
     RecordingLinkWindow window;
-    TForm3 link(port, window, {});
-    TForm3TestPeer peer(link);
+    DeviceLink link(port, window, {});
+    DeviceLinkTestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
     peer.LinkState() = LinkConnected;
-    peer.HoldTimer().start();
+    peer.paceTimer().start();
     link.WriteParam(0x0105, 1);
     link.WriteParam(0x0106, 2);
     ASSERT_EQ(peer.ValueQueue().Count, 2);
@@ -123,7 +123,7 @@ TEST(ReceiveSplitAcknowledgement, CountsOnceWhenItsSecondByteArrives) {
     EXPECT_FALSE(peer.DeviceReady());
     EXPECT_FALSE(peer.DeviceAnswered());
     EXPECT_EQ(peer.RxState(), RxHeader);
-    link.HoldTimerTimer();
+    link.OnPaceTick();
     EXPECT_THAT(port.Frames(), IsEmpty());
 
     port.Deliver(Hex(tail));
@@ -132,7 +132,7 @@ TEST(ReceiveSplitAcknowledgement, CountsOnceWhenItsSecondByteArrives) {
     // The acknowledgement releases one waiting write at once, and only one.
     EXPECT_FALSE(peer.DeviceReady());
     EXPECT_THAT(port.Frames(), ElementsAre(Hex("FC B1 06 A7 01 05 01 00 1B")));
-    for (int tick = 0; tick < 3; ++tick) link.HoldTimerTimer();
+    for (int tick = 0; tick < 3; ++tick) link.OnPaceTick();
     EXPECT_THAT(port.Frames(), ElementsAre(Hex("FC B1 06 A7 01 05 01 00 1B")));
     EXPECT_EQ(peer.ValueQueue().Count, 1);
     EXPECT_FALSE(peer.DeviceReady());
@@ -197,8 +197,8 @@ TEST_F(Receive, SystemFramesGoToTheirPlaces) {
     SCOPED_TRACE(testing::Message() << std::hex << c.address);
     FakeSerialPort port;
     RecordingLinkWindow window;
-    TForm3 link(port, window, {});
-    TForm3TestPeer peer(link);
+    DeviceLink link(port, window, {});
+    DeviceLinkTestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
     port.Deliver(PayloadFrame(c.address, Hex(c.payload)));
     int stored = -1;

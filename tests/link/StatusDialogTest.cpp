@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Unit2.h"
+#include "StatusDialog.h"
 
 namespace aec {
 namespace {
 
 TEST(StatusDialog, LooksAsTheLinkExpects) {
-  TForm2 dialog;
+  StatusDialog dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设备状态"));
   EXPECT_EQ(dialog.size(), QSize(306, 85));
   const Qt::WindowFlags flags = dialog.windowFlags();
@@ -39,7 +39,7 @@ TEST(StatusDialog, LooksAsTheLinkExpects) {
 }
 
 TEST(StatusDialog, ShowsTextAndPercentAndCannotBeClosedByTheOperator) {
-  TForm2 dialog;
+  StatusDialog dialog;
   dialog.SetStatus(QStringLiteral("连接中..."), 33);
   EXPECT_EQ(dialog.LinkLabel->text(), QStringLiteral("连接中..."));
   EXPECT_EQ(dialog.RzProgressStatus1->value(), 33);

@@ -1,4 +1,4 @@
-// The link tests run on a QApplication: TForm3's timers want an event
+// The link tests run on a QApplication: DeviceLink's timers want an event
 // dispatcher and the status dialog is a widget (QT_QPA_PLATFORM=offscreen).
 #include <QApplication>
 

@@ -31,7 +31,7 @@ class WiredLink : public LinkFixture {
   // The search, the greeting and the whole download, against the device.
   void ConnectToDevice() {
     link.LinkBtnClick(true);
-    link.Timer1Timer();
+    link.OnSearchTick();
     wire.Pump();
     ASSERT_TRUE(link.IsConnected());
   }
@@ -72,9 +72,9 @@ class WiredLink : public LinkFixture {
 struct TransferKind {
   const char* name;
   // Starts the transfer on a connected link.
-  std::function<void(TForm3&)> start;
+  std::function<void(DeviceLink&)> start;
   // Lets it run halfway: channels 0 to 3 are through.
-  std::function<void(TForm3&, WiredDevice&)> advance;
+  std::function<void(DeviceLink&, WiredDevice&)> advance;
   friend void PrintTo(const TransferKind& k, std::ostream* os) { *os << k.name; }
 };
 
@@ -139,19 +139,19 @@ void PumpFrames(WiredDevice& wire, int frames) {
 
 const TransferKind kTransfers[] = {
     {"Upload",
-     [](TForm3& link) {
+     [](DeviceLink& link) {
        FillPreset(link.Params().ChannelBlock);
        link.ConnectionEvent(EventUpload);
      },
-     [](TForm3&, WiredDevice& wire) { PumpFrames(wire, 4); }},
-    {"ReloadAfterAModeRecall", [](TForm3& link) { link.WriteParam(AddrCurrentMode, 4); },
-     [](TForm3& link, WiredDevice& wire) {
-       PumpFrames(wire, 1);    // the recall's acknowledgement ...
-       link.HoldTimerTimer();  // ... starts the reload on the tick
+     [](DeviceLink&, WiredDevice& wire) { PumpFrames(wire, 4); }},
+    {"ReloadAfterAModeRecall", [](DeviceLink& link) { link.WriteParam(AddrCurrentMode, 4); },
+     [](DeviceLink& link, WiredDevice& wire) {
+       PumpFrames(wire, 1);  // the recall's acknowledgement ...
+       link.OnPaceTick();    // ... starts the reload on the tick
        PumpFrames(wire, 4);
      }},
-    {"ModeSave", [](TForm3& link) { ASSERT_TRUE(link.StartModeSave(2, "Keep")); },
-     [](TForm3&, WiredDevice& wire) { PumpFrames(wire, 1); }},
+    {"ModeSave", [](DeviceLink& link) { ASSERT_TRUE(link.StartModeSave(2, "Keep")); },
+     [](DeviceLink&, WiredDevice& wire) { PumpFrames(wire, 1); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Transfers, EditsDuringATransfer, ::testing::ValuesIn(kTransfers),

@@ -274,10 +274,10 @@ TEST(TransmitBlocked, WritesThatMayNotBeSentOnlyStore) {
     // pass for one stored by this row.
     FakeSerialPort port;
     RecordingLinkWindow window;
-    TForm3 link(port, window, {});
-    TForm3TestPeer peer(link);
+    DeviceLink link(port, window, {});
+    DeviceLinkTestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
-    peer.HoldTimer().start();
+    peer.paceTimer().start();
     peer.DeviceReady() = true;
     peer.SuppressSend() = c.suppress;
     peer.LinkState() = c.linkState;
@@ -329,8 +329,8 @@ TEST_F(Transmit, ModeSwitchSentAtOnceArmsTheReload) {
   Ack();
   Ticks(1);
   EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
-  EXPECT_TRUE(peer.Timer2().isActive());
-  EXPECT_FALSE(peer.HoldTimer().isActive());
+  EXPECT_TRUE(peer.transferTimer().isActive());
+  EXPECT_FALSE(peer.paceTimer().isActive());
   EXPECT_EQ(peer.TransferLimit(), ChannelTransferLimit);
   EXPECT_FALSE(peer.UploadMode());
   EXPECT_EQ(peer.PendingEvent(), std::nullopt);
@@ -359,7 +359,7 @@ TEST_F(Transmit, QueuedModeSwitchArmsTheReloadWhenItGoesOut) {
   Ack();
   Ticks(1);
   EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
-  EXPECT_TRUE(peer.Timer2().isActive());
+  EXPECT_TRUE(peer.transferTimer().isActive());
 }
 
 TEST_F(Transmit, QueuedModeSaveArmsItsCompletionWhenItGoesOut) {
@@ -466,7 +466,7 @@ TEST_F(Transmit, IdleAnsweringDeviceGetsOneKeepAlivePerFiftyTicks) {
     }
   }
   EXPECT_THAT(keepAliveTicks, ElementsAre(50, 100, 150));
-  EXPECT_TRUE(peer.HoldTimer().isActive());
+  EXPECT_TRUE(peer.paceTimer().isActive());
 }
 
 TEST_F(Transmit, SilentDeviceIsRetriedEveryThirdSecondAndLostInTheEleventh) {
@@ -483,11 +483,11 @@ TEST_F(Transmit, SilentDeviceIsRetriedEveryThirdSecondAndLostInTheEleventh) {
     }
   }
   EXPECT_THAT(sendTicks, ElementsAre(150, 300, 450));
-  EXPECT_TRUE(peer.HoldTimer().isActive());
+  EXPECT_TRUE(peer.paceTimer().isActive());
   EXPECT_THAT(window.Messages, IsEmpty());
 
   Ticks(1);
-  EXPECT_FALSE(peer.HoldTimer().isActive());
+  EXPECT_FALSE(peer.paceTimer().isActive());
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("已断开连接!")));
   EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
   EXPECT_EQ(peer.LinkState(), LinkNotReady);
@@ -513,7 +513,7 @@ class LostWrite : public LinkFixture {
     for (int k = 0; k < 5; ++k) Ack();
     EXPECT_TRUE(link.QueuesEmpty());
     EXPECT_EQ(peer.LinkState(), LinkConnected);
-    EXPECT_TRUE(peer.HoldTimer().isActive());
+    EXPECT_TRUE(peer.paceTimer().isActive());
   }
 };
 
@@ -543,7 +543,7 @@ TEST_F(Transmit, SilentDeviceWithNothingQueuedIsSentKeepAlives) {
     for (const Bytes& f : TakeFrames()) keepAlives += f == kKeepAlive ? 1 : 100;
   }
   EXPECT_EQ(keepAlives, 3);
-  EXPECT_FALSE(peer.HoldTimer().isActive());
+  EXPECT_FALSE(peer.paceTimer().isActive());
 }
 
 TEST_F(Transmit, UnansweredModeSwitchEndsTheLinkAfterFiftyOnePeriods) {
@@ -551,10 +551,10 @@ TEST_F(Transmit, UnansweredModeSwitchEndsTheLinkAfterFiftyOnePeriods) {
   link.WriteParam(0x0902, 0);
   TakeFrames();
   Ticks(51 * 50 - 1);
-  EXPECT_TRUE(peer.HoldTimer().isActive());
+  EXPECT_TRUE(peer.paceTimer().isActive());
   EXPECT_THAT(TakeFrames(), IsEmpty());  // no keep-alive while the switch is pending
   Ticks(1);
-  EXPECT_FALSE(peer.HoldTimer().isActive());
+  EXPECT_FALSE(peer.paceTimer().isActive());
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("已断开连接!")));
 }
 
@@ -590,8 +590,8 @@ TEST(TransmitRequests, RequestChannelBuildsEachStepsFrame) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " upload " << c.upload);
     FakeSerialPort port;
     RecordingLinkWindow window;
-    TForm3 link(port, window, {});
-    TForm3TestPeer peer(link);
+    DeviceLink link(port, window, {});
+    DeviceLinkTestPeer peer(link);
     port.Open(QStringLiteral("ttyS0"));
     peer.ModeNameRequest() = {3, 0};
     peer.DeviceReady() = true;

@@ -14,12 +14,12 @@
 
 #include <string>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
+#include "MainWindow.h"
 #include "QtSerialPort.h"
 #include "SimPty.h"
-#include "TForm3TestPeer.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "StatusDialog.h"
 
 namespace aec::soak {
 namespace {
@@ -40,10 +40,10 @@ TEST(CloseDuringSearch, TheCloseButtonEndsTheProgramAndReleasesThePort) {
   const QStringList ports{QString::fromStdString(device.SlavePath())};
   QTemporaryDir programDir;
 
-  TForm1 window;
+  MainWindow window;
   QtSerialPort port;
-  TForm3 link(port, window, [ports] { return ports; });
-  TForm2 dialog;
+  DeviceLink link(port, window, [ports] { return ports; });
+  StatusDialog dialog;
   QStringList messages;
   window.SetMessageAnswerer([&messages](const QString&, const QString& text) { messages << text; });
   window.AttachLink(&link);
@@ -60,10 +60,10 @@ TEST(CloseDuringSearch, TheCloseButtonEndsTheProgramAndReleasesThePort) {
 
   // Ticks of the link's timers once the window is closed: a search, transfer
   // or pacing step after the close means the program went on.
-  TForm3TestPeer peer(link);
+  DeviceLinkTestPeer peer(link);
   int ticksAfterClose = 0;
   bool closed = false;
-  for (QTimer* timer : {&peer.Timer1(), &peer.Timer2(), &peer.HoldTimer()}) {
+  for (QTimer* timer : {&peer.searchTimer(), &peer.transferTimer(), &peer.paceTimer()}) {
     QObject::connect(timer, &QTimer::timeout, &window, [&] { ticksAfterClose += closed ? 1 : 0; });
   }
 

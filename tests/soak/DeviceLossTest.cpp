@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "QtSerialPort.h"
 #include "SimPty.h"
 #include "SoakSupport.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "StatusDialog.h"
 
 namespace aec::soak {
 namespace {
@@ -43,7 +43,7 @@ class DeviceLoss : public ::testing::Test {
     ASSERT_TRUE(second->Start(&error)) << error;
     ASSERT_NE(first->SlavePath(), second->SlavePath());
     *ports = QStringList{QString::fromStdString(first->SlavePath())};
-    link = std::make_unique<TForm3>(port, window, [list = ports] { return *list; });
+    link = std::make_unique<DeviceLink>(port, window, [list = ports] { return *list; });
     window.SetMessageAnswerer([this](const QString&, const QString& text) { messages << text; });
     window.SetQuestionAnswerer(
         [](const QString&, const QString&, QuestionButtons) { return true; });
@@ -86,10 +86,10 @@ class DeviceLoss : public ::testing::Test {
   std::unique_ptr<SimPty> first = std::make_unique<SimPty>(LineOptions(11));
   std::unique_ptr<SimPty> second = std::make_unique<SimPty>(LineOptions(12));
   std::shared_ptr<QStringList> ports = std::make_shared<QStringList>();
-  TForm1 window;
+  MainWindow window;
   QtSerialPort port;
-  std::unique_ptr<TForm3> link;
-  TForm2 dialog;
+  std::unique_ptr<DeviceLink> link;
+  StatusDialog dialog;
   QStringList messages;
   QTemporaryDir programDir;
   double longestMoveMs = 0;

@@ -34,7 +34,8 @@
 #include <string>
 #include <vector>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "PresetFiles.h"
 #include "QtSerialPort.h"
 #include "RoleDisplay.h"
@@ -42,8 +43,7 @@
 #include "SimPty.h"
 #include "SoakSupport.h"
 #include "Stamp.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "StatusDialog.h"
 #include "Widgets.h"
 
 namespace aec::soak {
@@ -195,7 +195,7 @@ class OperatorSoak : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(device->Start(&error)) << error;
     const QStringList ports{QString::fromStdString(device->SlavePath())};
-    link = std::make_unique<TForm3>(countedPort, window, [ports] { return ports; });
+    link = std::make_unique<DeviceLink>(countedPort, window, [ports] { return ports; });
     window.SetMessageAnswerer([this](const QString&, const QString& text) {
       messages << text;
       ++messageCounts_[text.toStdString()];
@@ -212,7 +212,7 @@ class OperatorSoak : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([this] { return link->IsConnected(); }, LinkWaitMs))
         << messages.join(' ').toStdString();
     // Counted after the pump's own handler, which was connected at start-up.
-    QObject::connect(window.Timer1, &QTimer::timeout, [this] { ++pumpTicks_; });
+    QObject::connect(window.graphPumpTimer, &QTimer::timeout, [this] { ++pumpTicks_; });
     ActivateWindow();
   }
 
@@ -1330,11 +1330,11 @@ class OperatorSoak : public ::testing::Test {
   History deviceHistory_ = History(Cells);
 
   std::unique_ptr<SimPty> device;
-  TForm1 window;
+  MainWindow window;
   QtSerialPort port;
   CountingPort countedPort{port};
-  std::unique_ptr<TForm3> link;
-  TForm2 dialog;
+  std::unique_ptr<DeviceLink> link;
+  StatusDialog dialog;
   QStringList messages;
   QTemporaryDir programDir;
   ScreenChecker checker_{window};

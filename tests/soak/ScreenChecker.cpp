@@ -8,7 +8,7 @@
 #include "Binding.h"
 #include "EqDrag.h"
 #include "EqGraphView.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "RoleDisplay.h"
 #include "Stamp.h"
 #include "Widgets.h"

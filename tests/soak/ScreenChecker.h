@@ -28,7 +28,7 @@
 #include "SimState.h"
 
 namespace aec {
-class TForm1;
+class MainWindow;
 }
 
 namespace aec::soak {
@@ -48,7 +48,7 @@ ParamImageTable DeviceImage(const SimDeviceState& device, bool micGroupB);
 
 class ScreenChecker {
  public:
-  explicit ScreenChecker(TForm1& window) : window_(window) {}
+  explicit ScreenChecker(MainWindow& window) : window_(window) {}
 
   // Every control checked against `device`; empty when the screen shows the
   // device. CheckedCount() tells how many controls the last call read.
@@ -72,7 +72,7 @@ class ScreenChecker {
   void ExpectValue(const QWidget* control, int shown, int expected);
   void ExpectText(const QWidget* control, const QString& shown, const QString& expected);
 
-  TForm1& window_;
+  MainWindow& window_;
   std::vector<ScreenMismatch> found_;
   int checked_ = 0;
 };

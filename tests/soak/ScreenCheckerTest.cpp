@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "QtSerialPort.h"
 #include "ScreenChecker.h"
 #include "SimPty.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "StatusDialog.h"
 #include "Widgets.h"
 
 namespace aec::soak {
@@ -47,7 +47,7 @@ class ScreenCheckerTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(device.Start(&error)) << error;
     const QStringList ports{QString::fromStdString(device.SlavePath())};
-    link = std::make_unique<TForm3>(port, window, [ports] { return ports; });
+    link = std::make_unique<DeviceLink>(port, window, [ports] { return ports; });
     window.SetMessageAnswerer([](const QString&, const QString&) {});
     window.AttachLink(link.get());
     window.SetStatusDialog(&dialog);
@@ -69,10 +69,10 @@ class ScreenCheckerTest : public ::testing::Test {
   }
 
   SimPty device{SimOptions{}};
-  TForm1 window;
+  MainWindow window;
   QtSerialPort port;
-  std::unique_ptr<TForm3> link;
-  TForm2 dialog;
+  std::unique_ptr<DeviceLink> link;
+  StatusDialog dialog;
   QTemporaryDir programDir;
   ScreenChecker checker{window};
 };

@@ -37,7 +37,7 @@ int Run(const DumpOptions& options) {
     port = tracing.get();
   }
   ConsoleLink console(*port, options.ports);
-  TForm3& link = console.Link();
+  DeviceLink& link = console.Link();
   console.Window().refreshed = [&] {
     timeline.Connected(static_cast<double>(clock.nsecsElapsed()) / 1e6);
   };

@@ -36,7 +36,7 @@ int ShowPresetFile(const QString& path) {
 int SaveDevicePreset(const QString& path, const QStringList& ports) {
   QtSerialPort serial;
   ConsoleLink console(serial, ports);
-  TForm3& link = console.Link();
+  DeviceLink& link = console.Link();
   return console.Run([&]() -> std::optional<int> {
     if (!link.IsConnected()) return std::nullopt;
     const PresetWriteResult written = WritePresetFile(path, link.Params());
@@ -57,7 +57,7 @@ int LoadDevicePreset(const QString& path, const QStringList& ports) {
   }
   QtSerialPort serial;
   ConsoleLink console(serial, ports);
-  TForm3& link = console.Link();
+  DeviceLink& link = console.Link();
   bool uploading = false;
   return console.Run([&]() -> std::optional<int> {
     // The link is idle twice: after the full download, and again once the

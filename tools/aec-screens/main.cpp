@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "MainFrm.h"
+#include "DeviceLink.h"
+#include "MainWindow.h"
 #include "QtSerialPort.h"
 #include "SimPty.h"
-#include "Unit3.h"
 
 namespace {
 
@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
     ports << QString::fromStdString(device->SlavePath());
   }
 
-  aec::TForm1 window;
+  aec::MainWindow window;
   aec::QtSerialPort port;
-  aec::TForm3 link(port, window, [ports] { return ports; });
+  aec::DeviceLink link(port, window, [ports] { return ports; });
   QTemporaryDir programDir;
   window.AttachLink(&link);
   window.SetMessageAnswerer([](const QString&, const QString& text) {

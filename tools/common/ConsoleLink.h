@@ -1,4 +1,4 @@
-// The link object driven from a terminal: the same TForm3 the window uses,
+// The link object driven from a terminal: the same DeviceLink the window uses,
 // with a LinkWindow that writes status texts and messages to stderr, run on
 // the event loop until the tool's work is done or a message ends it.
 #pragma once
@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
+#include "DeviceLink.h"
 #include "LinkWindow.h"
 #include "SerialPort.h"
-#include "Unit3.h"
 
 namespace aec {
 
@@ -25,7 +25,7 @@ void PrintLine(std::FILE* out, const QString& line);
 // as the reason its run ends.
 class ConsoleLinkWindow final : public LinkWindow {
  public:
-  TForm3* link = nullptr;
+  DeviceLink* link = nullptr;
   QString deviceId;
   // The first message, even an empty one (a port that failed without a reason).
   std::optional<QString> failure;
@@ -53,7 +53,7 @@ class ConsoleLink {
   ConsoleLink(const ConsoleLink&) = delete;
   ConsoleLink& operator=(const ConsoleLink&) = delete;
 
-  TForm3& Link() { return link_; }
+  DeviceLink& Link() { return link_; }
   ConsoleLinkWindow& Window() { return window_; }
 
   // Presses Connect and runs the event loop. `step` is asked every few
@@ -65,7 +65,7 @@ class ConsoleLink {
 
  private:
   ConsoleLinkWindow window_;
-  TForm3 link_;
+  DeviceLink link_;
 };
 
 }  // namespace aec

@@ -1,4 +1,4 @@
-// TForm1, the main window: the title strip, the page strip with the master
+// MainWindow, the main window: the title strip, the page strip with the master
 // volumes, the eight pages, the graph panel with the current-band panel and
 // the bottom bar. It owns the controls, the control binding and its display
 // flags, and implements what the link object needs from a window.
@@ -18,7 +18,7 @@
 #include "LinkWindow.h"
 #include "Pictures.h"
 #include "PresetFiles.h"
-#include "Unit2.h"
+#include "StatusDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -29,8 +29,8 @@ class QTimer;
 
 namespace aec {
 
-class TForm2;
-class TForm3;
+class StatusDialog;
+class DeviceLink;
 class UserAccess;
 class WindowParamLink;
 
@@ -48,22 +48,22 @@ using QuestionAnswerer =
 // 0x20 to 0x7F (the name frame carries each as its code minus 0x20).
 bool IsStorableModeName(const QString& name);
 
-class TForm1 : public QWidget, public LinkWindow {
+class MainWindow : public QWidget, public LinkWindow {
   Q_OBJECT
 
  public:
   static constexpr int ClientWidth = 1131;
   static constexpr int ClientHeight = 659;
 
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The link object; until one is attached, writes land in a store of the
   // window's own and nothing is sent.
-  void AttachLink(TForm3* link);
+  void AttachLink(DeviceLink* link);
   // The status dialog becomes the window's own: it goes when the window
   // closes and never keeps the program running by itself.
-  void SetStatusDialog(TForm2* dialog);
+  void SetStatusDialog(StatusDialog* dialog);
   void SetMessageAnswerer(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
   void SetQuestionAnswerer(QuestionAnswerer answerer) { questioner_ = std::move(answerer); }
 
@@ -143,7 +143,7 @@ class TForm1 : public QWidget, public LinkWindow {
   // a change made anywhere.
   void FlushEqDrag();
   // The 15 ms pump: FlushEqDrag while no marker is held.
-  void Timer1Timer();
+  void OnGraphPumpTick();
   // Mouse events of the graph: a marker (EP1..EP15, HPF, LPF), the graph
   // image and the readout. Positions are in the receiving widget.
   void MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoint at);
@@ -182,7 +182,7 @@ class TForm1 : public QWidget, public LinkWindow {
   void AppendLog(const QString& line) override;
 
   // The graph pump (15 ms, off until start-up turns it on).
-  QTimer* Timer1 = nullptr;
+  QTimer* graphPumpTimer = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -241,7 +241,7 @@ class TForm1 : public QWidget, public LinkWindow {
   ControlFactory make_{kit_};
   std::unique_ptr<WindowParamLink> link_;
   std::unique_ptr<Binding> binding_;
-  QPointer<TForm2> statusDialog_;
+  QPointer<StatusDialog> statusDialog_;
   MessageAnswerer answerer_;
   QuestionAnswerer questioner_;
   QString programDirectory_;

@@ -1,4 +1,4 @@
-// TForm2, the device status dialog: a small always-on-top box without
+// StatusDialog, the device status dialog: a small always-on-top box without
 // title-bar buttons that shows what the link is doing and how far a transfer
 // has come. The link object drives it through the main window.
 #pragma once
@@ -11,11 +11,11 @@ class QProgressBar;
 
 namespace aec {
 
-class TForm2 : public QDialog {
+class StatusDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm2(QWidget* parent = nullptr);
+  explicit StatusDialog(QWidget* parent = nullptr);
 
   // The copy of the link status text and the progress percentage (0 to 100).
   void SetStatus(const QString& text, int progressPercent);

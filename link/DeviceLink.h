@@ -1,15 +1,15 @@
-// TForm3, the link object: owns the host's copy of the device (ParamStore),
+// DeviceLink, the link object: owns the host's copy of the device (ParamStore),
 // the serial port's traffic, the paced send queues, the receiver and the
 // connection state machine with its three timers. It has no window; what it
 // needs from the main window goes through LinkWindow.
 //
 // Its state is private: the program asks the few questions below
 // (IsConnected, IsDeviceReady, QueuesEmpty ...); tests reach the rest through
-// TForm3TestPeer (testing/TForm3TestPeer.h).
+// DeviceLinkTestPeer (testing/DeviceLinkTestPeer.h).
 //
-// Files: Unit3.cpp (construction, status and progress), Unit3Transmit.cpp
-// (writes, queues, HoldTimer), Unit3Edits.cpp (edits made while a transfer
-// runs), Unit3Receive.cpp (receiver, frame decoding), Unit3Connection.cpp
+// Files: DeviceLink.cpp (construction, status and progress), DeviceLinkTransmit.cpp
+// (writes, queues, paceTimer), DeviceLinkEdits.cpp (edits made while a transfer
+// runs), DeviceLinkReceive.cpp (receiver, frame decoding), DeviceLinkConnection.cpp
 // (search, transfers, connection events, buttons, closing).
 #pragma once
 
@@ -54,14 +54,14 @@ inline constexpr int ChannelTransferLimit = 8;
 // 0 when there is no limit.
 int TransferProgress(int step, int limit);
 
-class TForm3 : public QObject {
+class DeviceLink : public QObject {
   Q_OBJECT
 
  public:
-  TForm3(SerialPort& port, LinkWindow& window, PortLister lister, QObject* parent = nullptr);
-  ~TForm3() override;
-  TForm3(const TForm3&) = delete;
-  TForm3& operator=(const TForm3&) = delete;
+  DeviceLink(SerialPort& port, LinkWindow& window, PortLister lister, QObject* parent = nullptr);
+  ~DeviceLink() override;
+  DeviceLink(const DeviceLink&) = delete;
+  DeviceLink& operator=(const DeviceLink&) = delete;
 
   // The host's copy of the device: ParamImage, ChannelBlock, ModeNames ...
   ParamStore& Params() { return Store; }
@@ -93,11 +93,11 @@ class TForm3 : public QObject {
   // mode or the name cannot be saved.
   bool StartModeSave(int mode, const std::string& name);
   // The 20 ms tick: pending events, paced replay, keep-alive, loss detection.
-  void HoldTimerTimer();
+  void OnPaceTick();
 
   // --- Receiving -------------------------------------------------------------
   // The port's receive event: takes every complete message that is waiting.
-  void ComPortRxChar();
+  void OnBytesArrived();
   // Verifies one complete frame and stores what it carries.
   void DecodeFrame(std::span<const std::uint8_t> frame);
   // "0C A7": upper-case pairs separated by single spaces.
@@ -117,9 +117,9 @@ class TForm3 : public QObject {
   // anything, so no dialog or message box can appear any more.
   void FormCloseQuery();
   // Device search, 1000 ms.
-  void Timer1Timer();
+  void OnSearchTick();
   // Transfer sequencer, 100 ms.
-  void Timer2Timer();
+  void OnTransferTick();
 
   QString LinkStatusText() const { return StatusText; }
   int ProgressPercent() const { return TransferProgress(TransferStep, TransferLimit); }
@@ -143,10 +143,10 @@ class TForm3 : public QObject {
   // Nothing waits to be sent, the repeat of the last value write included.
   bool QueuesEmpty() const { return ValueQueue.Count == 0 && EqQueue.Count == 0 && !RepeatLast; }
   // The transfer sequencer's 100 ms timer, for counting its ticks.
-  const QTimer& TransferTimer() const { return Timer2; }
+  const QTimer& TransferTimer() const { return transferTimer; }
 
  private:
-  friend class TForm3TestPeer;
+  friend class DeviceLinkTestPeer;
 
   // Frame senders: both write only when the port is open (a closed port
   // counts as sent). A failed value frame is ignored; a block frame reports
@@ -163,7 +163,7 @@ class TForm3 : public QObject {
   bool SendBandWrite(const EqEntry& entry);
   void SendKeepAlive();
   void ResendUnanswered();
-  // The parts of the HoldTimer tick.
+  // The parts of the paceTimer tick.
   void TickPendingEvent();
   // One waiting frame on an unused acknowledgement (value writes first); false
   // when a band frame failed to go out.
@@ -245,7 +245,7 @@ class TForm3 : public QObject {
   void OnDeviceFound();
   void OnUpload();
   void OnLinkLost();
-  // Sends the first request of a transfer that Timer2 then paces.
+  // Sends the first request of a transfer that transferTimer then paces.
   void StartTransfer(int limit, bool upload);
   // The awaited reply or acknowledgement of the current step has come.
   bool StepAnswered() const;
@@ -270,7 +270,7 @@ class TForm3 : public QObject {
   bool DeviceReady = false;
   // The mode switch or save that the next acknowledgement completes.
   std::optional<LinkEvent> PendingEvent;
-  int IdleTicks = 0;        // HoldTimer ticks since the last send
+  int IdleTicks = 0;        // paceTimer ticks since the last send
   int MissCount = 0;        // 50-tick periods without a used acknowledgement
   bool RepeatLast = false;  // the queue just emptied: repeat slot 0 once
   PacedValueQueue ValueQueue;
@@ -311,9 +311,9 @@ class TForm3 : public QObject {
   int ModeNameIndex = 0;
   std::array<std::uint8_t, 2> ModeNameRequest{};
 
-  QTimer Timer1;     // device search
-  QTimer Timer2;     // bulk transfers
-  QTimer HoldTimer;  // write pacing, keep-alive, loss detection
+  QTimer searchTimer;    // device search
+  QTimer transferTimer;  // bulk transfers
+  QTimer paceTimer;      // write pacing, keep-alive, loss detection
 
   SerialPort& Port;
   LinkWindow& Window;

@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "StatusDialog.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -17,7 +17,7 @@ constexpr int ClientHeight = 85;
 constexpr int ProgressWidth = 265;
 }  // namespace
 
-TForm2::TForm2(QWidget* parent)
+StatusDialog::StatusDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("Form2"));
@@ -52,12 +52,12 @@ TForm2::TForm2(QWidget* parent)
   column->addWidget(Label1);
 }
 
-void TForm2::SetStatus(const QString& text, int progressPercent) {
+void StatusDialog::SetStatus(const QString& text, int progressPercent) {
   LinkLabel->setText(text);
   RzProgressStatus1->setValue(std::clamp(progressPercent, 0, 100));
 }
 
-void TForm2::CentreOnScreen() {
+void StatusDialog::CentreOnScreen() {
   const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   if (where == nullptr) return;
   QRect frame = frameGeometry();
@@ -65,13 +65,13 @@ void TForm2::CentreOnScreen() {
   move(frame.topLeft());
 }
 
-void TForm2::closeEvent(QCloseEvent* event) {
+void StatusDialog::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-void TForm2::reject() {}
+void StatusDialog::reject() {}
 
-void TForm2::showEvent(QShowEvent* event) {
+void StatusDialog::showEvent(QShowEvent* event) {
   CentreOnScreen();
   QDialog::showEvent(event);
 }

@@ -5,7 +5,7 @@
 // The receiver only ever reads bytes that are already waiting. Every complete
 // message waiting is taken in one receive event; an incomplete one stays where
 // it is until the port reports more bytes.
-#include "Unit3.h"
+#include "DeviceLink.h"
 
 #include <algorithm>
 
@@ -31,11 +31,11 @@ bool IsIgnoredSystemIndex(int index) {
 }
 }  // namespace
 
-std::size_t TForm3::RxAvailable() const {
+std::size_t DeviceLink::RxAvailable() const {
   return RxPending.size() + Port.BytesWaiting();
 }
 
-std::size_t TForm3::RxTake(std::span<std::uint8_t> out) {
+std::size_t DeviceLink::RxTake(std::span<std::uint8_t> out) {
   const std::size_t fromPending = std::min(out.size(), RxPending.size());
   std::copy_n(RxPending.begin(), fromPending, out.begin());
   RxPending.erase(RxPending.begin(), RxPending.begin() + static_cast<std::ptrdiff_t>(fromPending));
@@ -43,7 +43,7 @@ std::size_t TForm3::RxTake(std::span<std::uint8_t> out) {
   return fromPending + Port.Read(out.subspan(fromPending));
 }
 
-void TForm3::ComPortRxChar() {
+void DeviceLink::OnBytesArrived() {
   if (Closed) return;
   // Each message of a burst counts from the bytes waiting when it began, as
   // if it had come in an event of its own.
@@ -52,7 +52,7 @@ void TForm3::ComPortRxChar() {
   }
 }
 
-bool TForm3::RxStep() {
+bool DeviceLink::RxStep() {
   switch (RxState) {
     case RxHunting:
       return RxHunt();
@@ -66,7 +66,7 @@ bool TForm3::RxStep() {
   }
 }
 
-bool TForm3::RxHunt() {
+bool DeviceLink::RxHunt() {
   std::uint8_t byte = 0;
   if (RxTake(std::span(&byte, 1)) == 0) return false;
   if (byte == FrameStart || byte == AckStart) {
@@ -78,7 +78,7 @@ bool TForm3::RxHunt() {
   return true;  // anything else before a start byte is dropped
 }
 
-bool TForm3::RxReadHeader() {
+bool DeviceLink::RxReadHeader() {
   while (RxGot < RxNeed) {
     std::uint8_t byte = 0;
     if (RxTake(std::span(&byte, 1)) == 0) return false;
@@ -113,7 +113,7 @@ bool TForm3::RxReadHeader() {
   return true;
 }
 
-void TForm3::RxRestartAfterBadHeader() {
+void DeviceLink::RxRestartAfterBadHeader() {
   // The bytes after the start byte may hold the start of the next message.
   RxPending.insert(RxPending.begin(), RxBuffer.begin() + 1, RxBuffer.end());
   RxBuffer.clear();
@@ -122,7 +122,7 @@ void TForm3::RxRestartAfterBadHeader() {
   RxGot = 0;
 }
 
-bool TForm3::RxReadBody() {
+bool DeviceLink::RxReadBody() {
   const std::size_t waiting = RxAvailable();
   if (waiting < RxNeed) return false;  // taken whole once it has all arrived
   Window.AppendLog(QStringLiteral("缓存长度K:C:L=%1 %1 %2").arg(RxEventCount).arg(RxNeed));
@@ -145,11 +145,11 @@ bool TForm3::RxReadBody() {
   return true;
 }
 
-bool TForm3::AwaitingAnswer() const {
+bool DeviceLink::AwaitingAnswer() const {
   return TransferPhase == PhaseRequestSent || TransferPhase == PhaseGrace;
 }
 
-void TForm3::OnAcknowledgement() {
+void DeviceLink::OnAcknowledgement() {
   DeviceAnswered = true;
   DeviceReady = true;
   Unanswered = std::monostate{};
@@ -163,7 +163,7 @@ void TForm3::OnAcknowledgement() {
   TakeNextStep(/*acknowledgement=*/true);
 }
 
-void TForm3::OnFrameArrived(std::span<const std::uint8_t> frame) {
+void DeviceLink::OnFrameArrived(std::span<const std::uint8_t> frame) {
   if (!AwaitingAnswer()) {
     TransferPhase = PhaseFrameArrived;
   } else if (UploadMode) {
@@ -177,7 +177,7 @@ void TForm3::OnFrameArrived(std::span<const std::uint8_t> frame) {
   TakeNextStep(/*acknowledgement=*/false);
 }
 
-bool TForm3::IsReplyToOutstandingRequest(std::span<const std::uint8_t> frame) const {
+bool DeviceLink::IsReplyToOutstandingRequest(std::span<const std::uint8_t> frame) const {
   if (frame.size() < PayloadOffset) return false;
   const int channel = frame[4];
   // A channel comes back as its own data, whatever index the run starts at.
@@ -186,11 +186,11 @@ bool TForm3::IsReplyToOutstandingRequest(std::span<const std::uint8_t> frame) co
   return asked && MakeAddress(channel, frame[5]) == *asked;
 }
 
-void TForm3::CountUploadAnswer(TransferPhaseValue phase) {
+void DeviceLink::CountUploadAnswer(TransferPhaseValue phase) {
   if (UnansweredCopies > 1) {
     // One of the two copies is answered; the other one's acknowledgement may
     // still be on its way and must not answer the next step. It gets as long
-    // as any request gets before it is taken as lost (Timer2Timer).
+    // as any request gets before it is taken as lost (OnTransferTick).
     --UnansweredCopies;
     PartlyAnswered = true;
     TransferPhase = PhaseRequestSent;
@@ -201,7 +201,7 @@ void TForm3::CountUploadAnswer(TransferPhaseValue phase) {
   TransferPhase = phase;
 }
 
-void TForm3::DecodeFrame(std::span<const std::uint8_t> frame) {
+void DeviceLink::DecodeFrame(std::span<const std::uint8_t> frame) {
   const std::size_t n = frame.size();
   if (n < MinFrameLength + 3u) return;  // no room for address and checksum
 
@@ -235,7 +235,7 @@ void TForm3::DecodeFrame(std::span<const std::uint8_t> frame) {
   // Channels above the system channel do not exist: nothing is stored.
 }
 
-void TForm3::StoreSystemValue(int index, std::span<const std::uint8_t> payload) {
+void DeviceLink::StoreSystemValue(int index, std::span<const std::uint8_t> payload) {
   if (IsIgnoredSystemIndex(index)) return;
   switch (index) {
     case SysModeName:

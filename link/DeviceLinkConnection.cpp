@@ -1,7 +1,7 @@
-// Connection manager: the device search (Timer1), the transfer sequencer
-// (Timer2), the connection events, the Connect/Disconnect buttons and the
+// Connection manager: the device search (searchTimer), the transfer sequencer
+// (transferTimer), the connection events, the Connect/Disconnect buttons and the
 // link's end when the main window closes.
-#include "Unit3.h"
+#include "DeviceLink.h"
 
 namespace aec {
 
@@ -12,11 +12,11 @@ constexpr int GraceTicks = 100;            // then this long before the transfer
 constexpr int LastModeNumber = ModeCount;  // the name counter wraps above it
 }  // namespace
 
-void TForm3::SelectPort(int position) {
+void DeviceLink::SelectPort(int position) {
   PortSelection = position >= 0 && position < Ports.size() ? position : -1;
 }
 
-void TForm3::LinkBtnClick(bool connect) {
+void DeviceLink::LinkBtnClick(bool connect) {
   if (Closed) return;
   // A mode switch or save still waiting for its acknowledgement belongs to
   // the link being left: its completion must not fire on the next one. Edits
@@ -35,9 +35,9 @@ void TForm3::LinkBtnClick(bool connect) {
     // Read the port list afresh so an adapter plugged in since start-up is tried.
     Ports = Lister ? Lister() : QStringList{};
     SelectPort(0);
-    Timer1.start();
-    Timer2.stop();
-    HoldTimer.stop();
+    searchTimer.start();
+    transferTimer.stop();
+    paceTimer.stop();
     SetStatusText(QStringLiteral("设备搜索..."));
     TransferStep = 0;
     TransferLimit = ChannelTransferLimit;
@@ -47,9 +47,9 @@ void TForm3::LinkBtnClick(bool connect) {
   }
   Window.ShowLinkButtons(false);
   LinkState = LinkNotReady;
-  Timer1.stop();
-  Timer2.stop();
-  HoldTimer.stop();
+  searchTimer.stop();
+  transferTimer.stop();
+  paceTimer.stop();
   SendLinkCommand(LinkGoodbye);
   // Released, so that other programs may use the port while the window stays
   // open; the goodbye has been handed to the line first. The search opens it again.
@@ -60,16 +60,16 @@ void TForm3::LinkBtnClick(bool connect) {
   Window.SetStatusDialogVisible(false);
 }
 
-void TForm3::FormCloseQuery() {
+void DeviceLink::FormCloseQuery() {
   if (Closed) return;
   // The device has answered on this port when the link is connected, or
-  // transfers, or waits for a mode switch or save (both need the HoldTimer).
-  const bool deviceAnswered =
-      Port.IsOpen() && (LinkState == LinkConnected || Timer2.isActive() || HoldTimer.isActive());
+  // transfers, or waits for a mode switch or save (both need the paceTimer).
+  const bool deviceAnswered = Port.IsOpen() && (LinkState == LinkConnected ||
+                                                transferTimer.isActive() || paceTimer.isActive());
   Closed = true;
-  Timer1.stop();
-  Timer2.stop();
-  HoldTimer.stop();
+  searchTimer.stop();
+  transferTimer.stop();
+  paceTimer.stop();
   PendingEvent.reset();
   WaitingSave.reset();
   DropRecordedEdits();
@@ -81,7 +81,7 @@ void TForm3::FormCloseQuery() {
   Window.SetStatusDialogVisible(false);
 }
 
-void TForm3::Timer1Timer() {
+void DeviceLink::OnSearchTick() {
   if (Closed) return;
   Window.SetStatusDialogVisible(true);
   if (DeviceAnswered) {
@@ -112,17 +112,17 @@ void TForm3::Timer1Timer() {
   ++PortIndex;
 }
 
-bool TForm3::StepAnswered() const {
+bool DeviceLink::StepAnswered() const {
   // The receiver lets through only what answers the request that waits: the
   // requested reply for a download step, any frame or acknowledgement for an
   // upload step (both copies' when the step went out twice).
   return TransferPhase == PhaseFrameArrived || (TransferPhase == PhaseAckArrived && UploadMode);
 }
 
-void TForm3::AdvanceTransfer() {
+void DeviceLink::AdvanceTransfer() {
   if (TransferStep >= TransferLimit) {
     TransferPhase = PhaseIdle;
-    Timer2.stop();
+    transferTimer.stop();
     ConnectionEvent(EventConnected);
   } else {
     if (TransferStep == StepModeName) {
@@ -151,15 +151,15 @@ void TForm3::AdvanceTransfer() {
   PartlyAnswered = false;
 }
 
-void TForm3::TakeNextStep(bool acknowledgement) {
-  if (acknowledgement && Timer1.isActive() && DeviceAnswered) {
+void DeviceLink::TakeNextStep(bool acknowledgement) {
+  if (acknowledgement && searchTimer.isActive() && DeviceAnswered) {
     // The greeting was acknowledged: the download starts now, not on the
     // search's next tick.
     Window.SetStatusDialogVisible(true);
     ConnectionEvent(EventDeviceFound);
-  } else if (Timer2.isActive() && StepAnswered()) {
+  } else if (transferTimer.isActive() && StepAnswered()) {
     AdvanceTransfer();
-  } else if (acknowledgement && HoldTimer.isActive() && !PendingEvent) {
+  } else if (acknowledgement && paceTimer.isActive() && !PendingEvent) {
     // A mode switch or save completes on the tick; everything else that
     // waits goes on the acknowledgement that frees the line, and a mode save
     // once nothing else waits.
@@ -167,7 +167,7 @@ void TForm3::TakeNextStep(bool acknowledgement) {
   }
 }
 
-void TForm3::Timer2Timer() {
+void DeviceLink::OnTransferTick() {
   if (Closed) return;
   if (TransferTick < TickCeiling) ++TransferTick;
   UpdateDialog();
@@ -198,7 +198,7 @@ void TForm3::Timer2Timer() {
   }
 }
 
-void TForm3::ConnectionEvent(LinkEvent event) {
+void DeviceLink::ConnectionEvent(LinkEvent event) {
   if (Closed) return;
   switch (event) {
     case EventConnected:
@@ -232,7 +232,7 @@ void TForm3::ConnectionEvent(LinkEvent event) {
   }
 }
 
-void TForm3::OnConnected() {
+void DeviceLink::OnConnected() {
   // After an upload or a reload the operator's edits made meanwhile win: they
   // go into the tables before the pages are shown, and to the device once
   // connected. A reload starts them from the set of the mode it brought.
@@ -250,14 +250,14 @@ void TForm3::OnConnected() {
   SetStatusText(QStringLiteral("设备已连接"));
   UpdateDialog();
   Window.SetStatusDialogVisible(false);
-  HoldTimer.start();
+  paceTimer.start();
   SendRecordedEdits(edits, set);
 }
 
-void TForm3::StartTransfer(int limit, bool upload) {
-  Timer1.stop();
-  Timer2.start();
-  HoldTimer.stop();
+void DeviceLink::StartTransfer(int limit, bool upload) {
+  searchTimer.stop();
+  transferTimer.start();
+  paceTimer.stop();
   TransferStep = 0;
   TransferLimit = limit;
   UploadMode = upload;
@@ -265,7 +265,7 @@ void TForm3::StartTransfer(int limit, bool upload) {
   PartlyAnswered = false;
 }
 
-void TForm3::OnModeSwitched() {
+void DeviceLink::OnModeSwitched() {
   StartTransfer(ChannelTransferLimit, /*upload=*/false);
   ClearQueues();
   SetStatusText(QStringLiteral("加载中..."));
@@ -276,7 +276,7 @@ void TForm3::OnModeSwitched() {
   LinkState = LinkNotReady;
 }
 
-bool TForm3::StartModeSave(int mode, const std::string& name) {
+bool DeviceLink::StartModeSave(int mode, const std::string& name) {
   if (Closed || mode < 0 || mode >= ModeCount) return false;
   Store.ModeNames[static_cast<std::size_t>(mode)] = name;
   if (LinkState != LinkConnected) return true;  // the next download brings the device's name back
@@ -298,7 +298,7 @@ bool TForm3::StartModeSave(int mode, const std::string& name) {
   return true;
 }
 
-void TForm3::OnModeSaved() {
+void DeviceLink::OnModeSaved() {
   const std::uint8_t set = EditsStartSet;
   const std::vector<RecordedEdit> edits = TakeRecordedEdits();
   Window.RebuildModeList();
@@ -309,7 +309,7 @@ void TForm3::OnModeSaved() {
   Window.ShowMessage(QStringLiteral("保存成功!"));
 }
 
-void TForm3::OnDeviceFound() {
+void DeviceLink::OnDeviceFound() {
   Diagnosis.Clear();  // a later failure is the transfer's, not the search's
   GreetedPort.clear();
   // The download brings the device's state: nothing recorded before counts.
@@ -324,7 +324,7 @@ void TForm3::OnDeviceFound() {
   SetStatusText(QStringLiteral("连接中..."));
 }
 
-void TForm3::OnUpload() {
+void DeviceLink::OnUpload() {
   if (LinkState != LinkConnected) return;
   StartTransfer(ChannelTransferLimit, /*upload=*/true);
   // The upload carries channels 0 to 8 as the tables hold them; edits made
@@ -342,10 +342,10 @@ void TForm3::OnUpload() {
   if (!RequestChannel(0, /*upload=*/true)) EndWithFailure(Port.ErrorText());
 }
 
-void TForm3::OnLinkLost() {
-  Timer2.stop();
-  Timer1.stop();
-  HoldTimer.stop();
+void DeviceLink::OnLinkLost() {
+  transferTimer.stop();
+  searchTimer.stop();
+  paceTimer.stop();
   PendingEvent.reset();
   WaitingSave.reset();
   DropRecordedEdits();
@@ -358,9 +358,9 @@ void TForm3::OnLinkLost() {
   Window.ShowMessage(QStringLiteral("已断开连接!"));
 }
 
-void TForm3::EndWithFailure(const QString& message) {
-  Timer2.stop();
-  Timer1.stop();
+void DeviceLink::EndWithFailure(const QString& message) {
+  transferTimer.stop();
+  searchTimer.stop();
   TransferPhase = PhaseIdle;
   DropRecordedEdits();
   SuppressSend = false;

@@ -1,6 +1,6 @@
-// TForm1: construction of the window's regions, the link adapter and what
+// MainWindow: construction of the window's regions, the link adapter and what
 // the link object asks of the window.
-#include "MainFrm.h"
+#include "MainWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,9 +12,9 @@
 #include <QTimer>
 
 #include "Access.h"
+#include "DeviceLink.h"
 #include "Stamp.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "StatusDialog.h"
 #include "WindowParamLink.h"
 
 namespace aec {
@@ -49,12 +49,13 @@ constexpr int GraphPanelTop = 295;
 constexpr int BottomBarHeight = 30;
 constexpr int CurrentBandWidth = 262;
 // The graph's inner panel inside the graph panel at the design size.
-constexpr QRect GraphInnerDesign{40, 13, TForm1::ClientWidth - 40 - CurrentBandWidth - 12,
-                                 TForm1::ClientHeight - GraphPanelTop - 13 - BottomBarHeight - 24};
+constexpr QRect GraphInnerDesign{
+    40, 13, MainWindow::ClientWidth - 40 - CurrentBandWidth - 12,
+    MainWindow::ClientHeight - GraphPanelTop - 13 - BottomBarHeight - 24};
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       link_(std::make_unique<WindowParamLink>()),
       binding_(std::make_unique<Binding>(*link_)) {
@@ -88,9 +89,9 @@ TForm1::TForm1(QWidget* parent)
   BuildHiddenControls(this);
   ConnectFrameButtons();
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(15);
+  graphPumpTimer = new QTimer(this);
+  graphPumpTimer->setObjectName(QStringLiteral("graphPumpTimer"));
+  graphPumpTimer->setInterval(15);
 
   answerer_ = [this](const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
@@ -107,17 +108,17 @@ TForm1::TForm1(QWidget* parent)
   programDirectory_ = QCoreApplication::applicationDirPath();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::AttachLink(TForm3* link) {
+void MainWindow::AttachLink(DeviceLink* link) {
   link_->Attach(link);
 }
 
-ParamStore& TForm1::Params() {
+ParamStore& MainWindow::Params() {
   return link_->Params();
 }
 
-void TForm1::BuildTitleStrip(QWidget* root) {
+void MainWindow::BuildTitleStrip(QWidget* root) {
   auto* strip = new PictureBox(root);
   strip->setObjectName(QStringLiteral("Image2"));
   strip->setGeometry(0, 0, ClientWidth, TitleHeight);
@@ -149,7 +150,7 @@ void TForm1::BuildTitleStrip(QWidget* root) {
   }
 }
 
-void TForm1::BuildPageStrip(QWidget* root) {
+void MainWindow::BuildPageStrip(QWidget* root) {
   auto* strip = new QWidget(root);
   strip->setObjectName(QStringLiteral("RzGroupBox1"));
   strip->setGeometry(0, PageStripTop, ClientWidth, PageStripHeight);
@@ -186,7 +187,7 @@ void TForm1::BuildPageStrip(QWidget* root) {
   }
 }
 
-void TForm1::BuildPageArea(QWidget* root) {
+void MainWindow::BuildPageArea(QWidget* root) {
   auto* area = new QWidget(root);
   area->setObjectName(QStringLiteral("RzGroupBox2"));
   area->setGeometry(0, PageAreaTop, ClientWidth, ClientHeight - PageAreaTop);
@@ -211,7 +212,7 @@ void TForm1::BuildPageArea(QWidget* root) {
   BuildSystemPage(pages_->widget(SystemPage));
 }
 
-void TForm1::BuildGraphPanel(QWidget* root) {
+void MainWindow::BuildGraphPanel(QWidget* root) {
   auto* panel = new QWidget(root);
   panel->setObjectName(QStringLiteral("AdvPanel1"));
   panel->setGeometry(0, GraphPanelTop, ClientWidth, ClientHeight - GraphPanelTop);
@@ -267,7 +268,7 @@ void TForm1::BuildGraphPanel(QWidget* root) {
   }
 }
 
-void TForm1::BuildCurrentBandPanel(QWidget* root) {
+void MainWindow::BuildCurrentBandPanel(QWidget* root) {
   // It lies over the right end of the graph panel, beside the graph.
   QGroupBox* panel =
       make_.Group(root, QStringLiteral("EQCotrolGrop"), QString(),
@@ -320,7 +321,7 @@ void TForm1::BuildCurrentBandPanel(QWidget* root) {
   panel->raise();
 }
 
-void TForm1::BuildHiddenControls(QWidget* root) {
+void MainWindow::BuildHiddenControls(QWidget* root) {
   // Store of the shared looks: page tabs and radio buttons.
   PictureButton* example =
       make_.Tab(root, QStringLiteral("ExampleBtn"), QString(), QRect(0, 0, 84, 24));
@@ -362,13 +363,13 @@ void TForm1::BuildHiddenControls(QWidget* root) {
   linkLabel->hide();
 }
 
-void TForm1::BindControls() {
+void MainWindow::BindControls() {
   if (bound_) return;  // the handlers are connected once
   bound_ = true;
   binding_->BuildControlTable(this);
   // Every bound name must exist: a missing one would leave its parameter
   // without a control and every handler would pass it over.
-  Q_ASSERT_X(binding_->MissingControls().isEmpty(), "TForm1::BindControls",
+  Q_ASSERT_X(binding_->MissingControls().isEmpty(), "MainWindow::BindControls",
              qPrintable(binding_->MissingControls().join(QLatin1Char(' '))));
   binding_->ConnectHandlers();
   binding_->ConnectNumericEntry(this);
@@ -398,21 +399,21 @@ void TForm1::BindControls() {
   access_->Connect();
 }
 
-void TForm1::EchoEffPhaseBtnClick(PictureButton* button) {
+void MainWindow::EchoEffPhaseBtnClick(PictureButton* button) {
   const int value = binding_->RefreshControl(button, RefreshKind::Sign);
   link_->WriteParam(static_cast<ParamAddress>(Tag(button)), value);
 }
 
-void TForm1::MainLmuteBtnClick(PictureButton* button) {
+void MainWindow::MainLmuteBtnClick(PictureButton* button) {
   const int value = binding_->RefreshControl(button, RefreshKind::TwoState);
   link_->WriteParam(static_cast<ParamAddress>(Tag(button)), value);
 }
 
-int TForm1::CurrentPage() const {
+int MainWindow::CurrentPage() const {
   return pages_ ? pages_->currentIndex() : 0;
 }
 
-void TForm1::ShowPage(int page) {
+void MainWindow::ShowPage(int page) {
   if (page < 0 || page >= PageCount) return;
   // Typed text goes with the page it was typed on.
   binding_->LeaveActiveEdit();
@@ -449,7 +450,7 @@ void TForm1::ShowPage(int page) {
   pages_->setCurrentIndex(page);
 }
 
-void TForm1::SetGraphColours(int page) {
+void MainWindow::SetGraphColours(int page) {
   const int channel = PageChannel[static_cast<std::size_t>(page)];
   if (page == MicPage && Params().MicBSelected == 1) {
     graph_->SetCurveColour(MicGroupBColour);
@@ -460,13 +461,13 @@ void TForm1::SetGraphColours(int page) {
   graph_->SetReadoutColour(ReadoutColourNormal);
 }
 
-void TForm1::RedrawEqGraph(int band, int channel) {
+void MainWindow::RedrawEqGraph(int band, int channel) {
   // A marker being dragged stays under the pointer.
   graph_->RedrawEqGraph(Params().ParamImage, band, channel, binding_->DisplayRefreshing,
                         drag_.dragging);
 }
 
-void TForm1::PlaceGraphPanel() {
+void MainWindow::PlaceGraphPanel() {
   auto* panel = Child<QWidget>("AdvPanel1");
   auto* inner = Child<QWidget>("AdvPanel2");
   if (!panel || !inner) return;
@@ -488,7 +489,7 @@ void TForm1::PlaceGraphPanel() {
   RedrawSelectedBand();
 }
 
-void TForm1::RedrawSelectedBand() {
+void MainWindow::RedrawSelectedBand() {
   const int page = binding_->ShownPage();
   if (page < 0 || page >= EqGroupCount) return;
   RedrawEqGraph(binding_->SelectedBand[static_cast<std::size_t>(page)], binding_->ShownChannel());
@@ -496,15 +497,15 @@ void TForm1::RedrawSelectedBand() {
 
 // --- What the link object asks of the window -------------------------------
 
-void TForm1::SetLinkStatusText(const QString& text) {
+void MainWindow::SetLinkStatusText(const QString& text) {
   if (auto* label = Child<QLabel>("LinkLabel")) label->setText(text);
 }
 
-void TForm1::UpdateStatusDialog(const QString& text, int progressPercent) {
+void MainWindow::UpdateStatusDialog(const QString& text, int progressPercent) {
   if (statusDialog_) statusDialog_->SetStatus(text, progressPercent);
 }
 
-void TForm1::SetStatusDialogVisible(bool visible) {
+void MainWindow::SetStatusDialogVisible(bool visible) {
   if (!statusDialog_) return;
   if (visible) {
     // The dialog centres itself when it appears; the transfer ticks that show
@@ -515,17 +516,17 @@ void TForm1::SetStatusDialogVisible(bool visible) {
   }
 }
 
-void TForm1::ShowMessage(const QString& text) {
+void MainWindow::ShowMessage(const QString& text) {
   if (answerer_) answerer_(QStringLiteral("提示"), text);
 }
 
-void TForm1::ShowLinkButtons(bool connectSelected) {
+void MainWindow::ShowLinkButtons(bool connectSelected) {
   if (auto* button = Child<PictureButton>(connectSelected ? "LinkBtn" : "UnLinkBtn")) {
     binding_->RefreshControl(button, RefreshKind::Link);
   }
 }
 
-void TForm1::RebuildModeList() {
+void MainWindow::RebuildModeList() {
   auto* list = Child<QComboBox>("SysModeBox");
   if (!list) return;
   const int selected = list->currentIndex();
@@ -538,11 +539,11 @@ void TForm1::RebuildModeList() {
   list->setCurrentIndex(std::min(selected, ModeCount - 1));
 }
 
-void TForm1::SetDeviceId(const QString& hexDigits) {
+void MainWindow::SetDeviceId(const QString& hexDigits) {
   if (auto* pane = Child<QLabel>("DeviceIDLabel")) pane->setText(hexDigits);
 }
 
-void TForm1::AppendLog(const QString& line) {
+void MainWindow::AppendLog(const QString& line) {
   if (auto* memo = Child<QPlainTextEdit>("Memo2")) memo->appendPlainText(line);
 }
 

@@ -1,4 +1,4 @@
-#include "Unit3.h"
+#include "DeviceLink.h"
 
 namespace aec {
 
@@ -17,32 +17,32 @@ int TransferProgress(int step, int limit) {
   return percent;
 }
 
-TForm3::TForm3(SerialPort& port, LinkWindow& window, PortLister lister, QObject* parent)
+DeviceLink::DeviceLink(SerialPort& port, LinkWindow& window, PortLister lister, QObject* parent)
     : QObject(parent), Port(port), Window(window), Lister(std::move(lister)) {
   StatusText = QStringLiteral("设备未连接");
-  Timer1.setInterval(SearchIntervalMs);
-  Timer2.setInterval(TransferIntervalMs);
-  HoldTimer.setInterval(HoldIntervalMs);
-  connect(&Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
-  connect(&Timer2, &QTimer::timeout, this, &TForm3::Timer2Timer);
-  connect(&HoldTimer, &QTimer::timeout, this, &TForm3::HoldTimerTimer);
-  Port.SetBytesArrivedHandler([this] { ComPortRxChar(); });
+  searchTimer.setInterval(SearchIntervalMs);
+  transferTimer.setInterval(TransferIntervalMs);
+  paceTimer.setInterval(HoldIntervalMs);
+  connect(&searchTimer, &QTimer::timeout, this, &DeviceLink::OnSearchTick);
+  connect(&transferTimer, &QTimer::timeout, this, &DeviceLink::OnTransferTick);
+  connect(&paceTimer, &QTimer::timeout, this, &DeviceLink::OnPaceTick);
+  Port.SetBytesArrivedHandler([this] { OnBytesArrived(); });
 }
 
-TForm3::~TForm3() {
+DeviceLink::~DeviceLink() {
   Port.SetBytesArrivedHandler({});
 }
 
-QString TForm3::HexDump(std::span<const std::uint8_t> bytes) {
+QString DeviceLink::HexDump(std::span<const std::uint8_t> bytes) {
   return QString::fromStdString(HexBytes(bytes));
 }
 
-void TForm3::SetStatusText(const QString& text) {
+void DeviceLink::SetStatusText(const QString& text) {
   StatusText = text;
   Window.SetLinkStatusText(text);
 }
 
-void TForm3::UpdateDialog() {
+void DeviceLink::UpdateDialog() {
   Window.UpdateStatusDialog(StatusText, ProgressPercent());
 }
 

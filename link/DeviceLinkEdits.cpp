@@ -15,7 +15,7 @@
 // Sing/Dance press recorded among the edits is replayed in its place, so the
 // edits after it land in the set it chose. Microphone groups are kept as
 // written: a group B edit was recorded at channel 2.
-#include "Unit3.h"
+#include "DeviceLink.h"
 
 #include <algorithm>
 #include <set>
@@ -23,14 +23,14 @@
 
 namespace aec {
 
-void TForm3::BeginRecordingEdits(std::uint8_t set) {
+void DeviceLink::BeginRecordingEdits(std::uint8_t set) {
   if (RecordingEdits) return;  // already recording: the start set stays
   RecordingEdits = true;
   RecordedEdits.clear();
   EditsStartSet = set;
 }
 
-void TForm3::RecordEdit(const RecordedEdit& edit) {
+void DeviceLink::RecordEdit(const RecordedEdit& edit) {
   if (!RecordingEdits) return;
   if (edit.Address == SetSwitchAddress) {
     // Two presses in a row: the later one decides.
@@ -55,7 +55,7 @@ void TForm3::RecordEdit(const RecordedEdit& edit) {
   RecordedEdits.push_back(edit);
 }
 
-void TForm3::RecordWaitingValueWrites(bool systemOnly) {
+void DeviceLink::RecordWaitingValueWrites(bool systemOnly) {
   for (int k = 1; k <= ValueQueue.Count; ++k) {
     const ValueEntry& entry = ValueQueue.Slot[static_cast<std::size_t>(k)];
     if (systemOnly && ChannelOf(entry.Address) != ChannelSystem) continue;
@@ -63,7 +63,7 @@ void TForm3::RecordWaitingValueWrites(bool systemOnly) {
   }
 }
 
-void TForm3::RecordWaitingBandWrites(std::uint32_t madeAfter) {
+void DeviceLink::RecordWaitingBandWrites(std::uint32_t madeAfter) {
   for (int k = 1; k <= EqQueue.Count; ++k) {
     const EqEntry& entry = EqQueue.Slot[static_cast<std::size_t>(k)];
     if (entry.Seq <= madeAfter) continue;
@@ -78,18 +78,18 @@ void TForm3::RecordWaitingBandWrites(std::uint32_t madeAfter) {
   }
 }
 
-std::vector<TForm3::RecordedEdit> TForm3::TakeRecordedEdits() {
+std::vector<DeviceLink::RecordedEdit> DeviceLink::TakeRecordedEdits() {
   std::vector<RecordedEdit> edits = std::exchange(RecordedEdits, {});
   RecordingEdits = false;
   return edits;
 }
 
-void TForm3::DropRecordedEdits() {
+void DeviceLink::DropRecordedEdits() {
   RecordedEdits.clear();
   RecordingEdits = false;
 }
 
-void TForm3::StoreRecordedEdits(const std::vector<RecordedEdit>& edits, std::uint8_t set) {
+void DeviceLink::StoreRecordedEdits(const std::vector<RecordedEdit>& edits, std::uint8_t set) {
   for (const RecordedEdit& edit : edits) {
     const int channel = ChannelOf(edit.Address);
     Store.ChannelBlock.Set(channel, BlockIndexOf(channel, IndexOf(edit.Address), set), edit.Value);
@@ -97,7 +97,7 @@ void TForm3::StoreRecordedEdits(const std::vector<RecordedEdit>& edits, std::uin
   }
 }
 
-void TForm3::SendRecordedEdits(const std::vector<RecordedEdit>& edits, std::uint8_t set) {
+void DeviceLink::SendRecordedEdits(const std::vector<RecordedEdit>& edits, std::uint8_t set) {
   // One frame per band and set: it carries all five fields as the tables
   // hold them when it leaves.
   std::set<std::pair<ParamAddress, int>> bandsSent;

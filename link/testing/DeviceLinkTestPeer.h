@@ -1,17 +1,17 @@
-// The tests' way into the link object: references to TForm3's private state,
-// to put it in a state and to look at what it did. Program code uses TForm3's
+// The tests' way into the link object: references to DeviceLink's private state,
+// to put it in a state and to look at what it did. Program code uses DeviceLink's
 // own queries and commands instead.
 #pragma once
 
 #include <ostream>
 
-#include "Unit3.h"
+#include "DeviceLink.h"
 
 namespace aec {
 
-class TForm3TestPeer {
+class DeviceLinkTestPeer {
  public:
-  explicit TForm3TestPeer(TForm3& link) : link_(link) {}
+  explicit DeviceLinkTestPeer(DeviceLink& link) : link_(link) {}
 
   // Sending.
   bool& SuppressSend() { return link_.SuppressSend; }
@@ -42,12 +42,12 @@ class TForm3TestPeer {
   int& ModeNameIndex() { return link_.ModeNameIndex; }
   std::array<std::uint8_t, 2>& ModeNameRequest() { return link_.ModeNameRequest; }
 
-  QTimer& Timer1() { return link_.Timer1; }
-  QTimer& Timer2() { return link_.Timer2; }
-  QTimer& HoldTimer() { return link_.HoldTimer; }
+  QTimer& searchTimer() { return link_.searchTimer; }
+  QTimer& transferTimer() { return link_.transferTimer; }
+  QTimer& paceTimer() { return link_.paceTimer; }
 
  private:
-  TForm3& link_;
+  DeviceLink& link_;
 };
 
 // The codes print as their numbers in test messages.

@@ -7,7 +7,7 @@
 
 #include "EqStrip.h"
 #include "LevelRow.h"
-#include "MainFrm.h"
+#include "MainWindow.h"
 #include "Stamp.h"
 
 namespace aec {
@@ -18,7 +18,7 @@ constexpr int RightPanelX = 800;
 using R = ControlRole;
 }  // namespace
 
-void TForm1::BuildMusicPage(QWidget* page) {
+void MainWindow::BuildMusicPage(QWidget* page) {
   Binding& binding = *binding_;
   BuildEqStrip(make_, binding, page, EqStrips[0], 10, StripOrigin);
 
@@ -60,7 +60,7 @@ void TForm1::BuildMusicPage(QWidget* page) {
   notes->hide();
 }
 
-void TForm1::BuildMicPage(QWidget* page) {
+void MainWindow::BuildMicPage(QWidget* page) {
   Binding& binding = *binding_;
   binding.RegisterBandScroller(BuildEqStrip(make_, binding, page, EqStrips[1], 10, StripOrigin));
 
@@ -96,7 +96,7 @@ void TForm1::BuildMicPage(QWidget* page) {
                highPass, SlotMember::Spin);
 }
 
-void TForm1::BuildEffectsPage(QWidget* page) {
+void MainWindow::BuildEffectsPage(QWidget* page) {
   Binding& binding = *binding_;
   BuildEqStrip(make_, binding, page, EqStrips[2], 3, StripOrigin);
 

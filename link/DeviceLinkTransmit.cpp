@@ -1,9 +1,9 @@
 // Sending side of the link: every write is stored, then sent at once or parked
 // in a queue that is replayed one frame per acknowledgement, as soon as the
-// acknowledgement arrives. The 20 ms HoldTimer completes mode switches and
+// acknowledgement arrives. The 20 ms paceTimer completes mode switches and
 // saves, sends the keep-alive, retransmits what went unanswered and notices a
 // silent device.
-#include "Unit3.h"
+#include "DeviceLink.h"
 
 namespace aec {
 
@@ -28,25 +28,25 @@ bool IsBandField(ParamAddress address) {
 }
 }  // namespace
 
-void TForm3::EncodeValueFrame(std::uint8_t command, ParamAddress address, std::uint16_t value) {
+void DeviceLink::EncodeValueFrame(std::uint8_t command, ParamAddress address, std::uint16_t value) {
   if (!Port.IsOpen()) return;
   const Bytes frame = BuildValueFrame(command, address, value);
   Port.Write(frame);  // a lost value frame is covered by retransmission
 }
 
-bool TForm3::EncodeBlockFrame(std::uint8_t command, ParamAddress address,
-                              std::span<const std::uint8_t> payload) {
+bool DeviceLink::EncodeBlockFrame(std::uint8_t command, ParamAddress address,
+                                  std::span<const std::uint8_t> payload) {
   const auto frame = BuildBlockFrame(command, address, payload);
   if (!frame) return false;
   if (!Port.IsOpen()) return true;
   return Port.Write(*frame);
 }
 
-void TForm3::ShowWriteFailure() {
+void DeviceLink::ShowWriteFailure() {
   Window.ShowMessage(Port.ErrorText());
 }
 
-bool TForm3::SendBandFrame(const EqEntry& entry) {
+bool DeviceLink::SendBandFrame(const EqEntry& entry) {
   // The band as the host holds it for the device: the channel's own row (so
   // a microphone group's band keeps its values when the other group is
   // shown) in the set it was edited in.
@@ -61,7 +61,7 @@ bool TForm3::SendBandFrame(const EqEntry& entry) {
   return EncodeBlockFrame(CmdWrite, entry.BlockAddress, payload);
 }
 
-void TForm3::ArmCompletion(const ValueEntry& entry) {
+void DeviceLink::ArmCompletion(const ValueEntry& entry) {
   if (entry.Address == AddrCurrentMode) {
     // The device reloads the mode; its acknowledgement starts the reload here.
     SetStatusText(QStringLiteral("加载中..."));
@@ -81,27 +81,27 @@ void TForm3::ArmCompletion(const ValueEntry& entry) {
   }
 }
 
-bool TForm3::SetSwitchWaits() const {
+bool DeviceLink::SetSwitchWaits() const {
   for (int k = 1; k <= ValueQueue.Count; ++k) {
     if (ValueQueue.Slot[static_cast<std::size_t>(k)].Address == SetSwitchAddress) return true;
   }
   return false;
 }
 
-void TForm3::ClearQueues() {
+void DeviceLink::ClearQueues() {
   ValueQueue.Count = 0;
   EqQueue.Count = 0;
   RepeatLast = false;
   Unanswered = std::monostate{};
 }
 
-void TForm3::WriteParam(ParamAddress address, std::int32_t value) {
+void DeviceLink::WriteParam(ParamAddress address, std::int32_t value) {
   if (!Store.StoreWrite(address, value)) return;  // not a cell of the tables
   if (SuppressSend) return;                       // the program's own display update
   SubmitValueWrite(Store.ResolveMicAddress(address), value);
 }
 
-void TForm3::SubmitValueWrite(ParamAddress resolved, std::int32_t value) {
+void DeviceLink::SubmitValueWrite(ParamAddress resolved, std::int32_t value) {
   if (LinkState != LinkConnected) {
     RecordEdit({resolved, value, /*Band=*/false});
     return;
@@ -122,7 +122,7 @@ void TForm3::SubmitValueWrite(ParamAddress resolved, std::int32_t value) {
   QueueValueWrite(ValueQueue, {resolved, value, NextSeq++});
 }
 
-void TForm3::WriteEqBand(ParamAddress address, std::int32_t value) {
+void DeviceLink::WriteEqBand(ParamAddress address, std::int32_t value) {
   const ParamAddress resolved = Store.ResolveMicAddress(address);
   if (!IsBandField(resolved)) {
     // Filters and plain parameters travel as single values.
@@ -134,7 +134,7 @@ void TForm3::WriteEqBand(ParamAddress address, std::int32_t value) {
   SubmitBandWrite(resolved, value, static_cast<std::uint8_t>(Store.DanceMode != 0));
 }
 
-void TForm3::SubmitBandWrite(ParamAddress resolved, std::int32_t value, std::uint8_t set) {
+void DeviceLink::SubmitBandWrite(ParamAddress resolved, std::int32_t value, std::uint8_t set) {
   if (LinkState != LinkConnected) {
     RecordEdit({resolved, value, /*Band=*/true});
     return;
@@ -154,7 +154,7 @@ void TForm3::SubmitBandWrite(ParamAddress resolved, std::int32_t value, std::uin
   QueueBandWrite(EqQueue, entry);
 }
 
-bool TForm3::RequestChannel(int step, bool upload) {
+bool DeviceLink::RequestChannel(int step, bool upload) {
   if (upload) {
     if (step < 0 || step >= EqChannelCount) return true;
     const Bytes payload = ChannelUploadPayload(Store.ChannelBlock, step);
@@ -170,7 +170,7 @@ bool TForm3::RequestChannel(int step, bool upload) {
   return EncodeBlockFrame(CmdRead, *address, {});
 }
 
-std::optional<ParamAddress> TForm3::RequestAddress(int step) {
+std::optional<ParamAddress> DeviceLink::RequestAddress(int step) {
   if (step == StepModeName) return AddrModeName;
   if (step >= StepFirstSystemValue && step < StepFirstVolume) {
     return static_cast<ParamAddress>(AddrModeSave + step - StepFirstSystemValue);
@@ -182,12 +182,12 @@ std::optional<ParamAddress> TForm3::RequestAddress(int step) {
   return std::nullopt;
 }
 
-void TForm3::SendLinkCommand(int code) {
+void DeviceLink::SendLinkCommand(int code) {
   if (!IsLinkCommand(code)) return;
   EncodeValueFrame(CmdWrite, AddrLinkCommand, static_cast<std::uint16_t>(code));
 }
 
-bool TForm3::SendTextCommand(ParamAddress address, const std::string& text) {
+bool DeviceLink::SendTextCommand(ParamAddress address, const std::string& text) {
   const auto payload = EncodeTextPayload(address, text);
   if (!payload) return false;
   if (payload->size() > MaxFramePayload) return false;  // too long for one frame
@@ -196,7 +196,7 @@ bool TForm3::SendTextCommand(ParamAddress address, const std::string& text) {
   return false;
 }
 
-void TForm3::HoldTimerTimer() {
+void DeviceLink::OnPaceTick() {
   if (Closed) return;
   IdleTicks = IdleTicks > IdlePeriodTicks ? IdlePeriodTicks : IdleTicks + 1;
   TickPendingEvent();
@@ -205,7 +205,7 @@ void TForm3::HoldTimerTimer() {
   TickIdlePeriod();
 }
 
-bool TForm3::SendWaitingSave() {
+bool DeviceLink::SendWaitingSave() {
   if (!WaitingSave || !DeviceReady || !QueuesEmpty()) return false;
   const std::string text = *WaitingSave;
   WaitingSave.reset();
@@ -219,7 +219,7 @@ bool TForm3::SendWaitingSave() {
   return true;
 }
 
-void TForm3::TickPendingEvent() {
+void DeviceLink::TickPendingEvent() {
   // A mode switch or save completes on the first acknowledgement after it.
   if (DeviceReady && PendingEvent) {
     const LinkEvent event = *PendingEvent;
@@ -232,13 +232,13 @@ void TForm3::TickPendingEvent() {
     ++MissCount;
     if (MissCount > PendingGiveUpPeriods) {
       MissCount = 0;
-      HoldTimer.stop();
+      paceTimer.stop();
       ConnectionEvent(EventLinkLost);
     }
   }
 }
 
-bool TForm3::SendNextWaitingFrame() {
+bool DeviceLink::SendNextWaitingFrame() {
   if (!DeviceReady) return true;
   // Waiting value writes go first, one per acknowledgement; the write that
   // empties the queue goes out once more on the next one. A Sing/Dance switch
@@ -275,7 +275,7 @@ bool TForm3::SendNextWaitingFrame() {
   return true;
 }
 
-void TForm3::TickIdlePeriod() {
+void DeviceLink::TickIdlePeriod() {
   // A mode save waiting for the writes before it watches the line as well.
   const bool watching = LinkState == LinkConnected || WaitingSave.has_value();
   if (!watching || IdleTicks != IdlePeriodTicks) return;
@@ -290,29 +290,29 @@ void TForm3::TickIdlePeriod() {
   }
   if (MissCount > LostAfterPeriods) {
     MissCount = 0;
-    HoldTimer.stop();
+    paceTimer.stop();
     ConnectionEvent(EventLinkLost);
   }
 }
 
-void TForm3::SendValueWrite(const ValueEntry& entry) {
+void DeviceLink::SendValueWrite(const ValueEntry& entry) {
   Unanswered = entry;
   EncodeValueFrame(CmdWrite, entry.Address, static_cast<std::uint16_t>(entry.Value));
 }
 
-bool TForm3::SendBandWrite(const EqEntry& entry) {
+bool DeviceLink::SendBandWrite(const EqEntry& entry) {
   Unanswered = entry;
   if (SendBandFrame(entry)) return true;
   ShowWriteFailure();
   return false;
 }
 
-void TForm3::SendKeepAlive() {
+void DeviceLink::SendKeepAlive() {
   Unanswered = std::monostate{};
   SendLinkCommand(LinkKeepAlive);
 }
 
-void TForm3::ResendUnanswered() {
+void DeviceLink::ResendUnanswered() {
   // The frame itself may have been lost on the line: it goes again, the
   // band's frame with the band's values as they are now. With nothing
   // unanswered but a keep-alive, a keep-alive asks whether the device is there.
