@@ -810,10 +810,17 @@ class OperatorSoak : public ::testing::Test {
   Edit VolumeEdit() {
     static const char* const Bars[] = {"SysMusNormalVolBar", "SysMicNormalVolBar",
                                        "SysEffNormalVolBar"};
-    auto* bar = Named<TrackBar>(Bars[Roll(0, 2)]);
+    return PressAlong(Named<TrackBar>(Bars[Roll(0, 2)]));
+  }
+
+  // A click along a bar; a bar that stays where it was (a click beside a
+  // thumb at its end) made no edit.
+  Edit PressAlong(TrackBar* bar) {
+    const int before = bar->value();
     const QPoint at = AlongBar(bar);
     Sync([&] { SendMouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); });
     Sync([&] { SendMouse(bar, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
+    if (bar->value() == before) return {};
     return {bar->objectName(), static_cast<ParamAddress>(Tag(bar)), bar->value()};
   }
 
@@ -835,10 +842,7 @@ class OperatorSoak : public ::testing::Test {
     const auto address = static_cast<ParamAddress>(Tag(bar));
     ShowPage(PageOfAddress(address));
     if (!bar->isEnabled()) return {};
-    const QPoint at = AlongBar(bar);
-    Sync([&] { SendMouse(bar, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); });
-    Sync([&] { SendMouse(bar, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
-    return {bar->objectName(), address, bar->value()};
+    return PressAlong(bar);
   }
 
   // A number typed into a band box of a page other than the music page
