@@ -19,7 +19,7 @@ namespace {
 // Control bytes of the input; every other byte starts a chunk of received data.
 constexpr std::uint8_t OpSetNameCounter = 0xF0;  // F0-F7: next byte sets ModeNameIndex
 constexpr std::uint8_t OpTransferTick = 0xF8;    // F8-FB: one transferTimer tick
-constexpr std::uint8_t OpHoldTick = 0xFC;        // FC-FF: one paceTimer tick
+constexpr std::uint8_t OpPaceTick = 0xFC;        // FC-FF: one paceTimer tick
 constexpr std::size_t MaxChunk = 64;
 
 void Check(aec::DeviceLink& link) {
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t at = 0;
   while (at < size) {
     const std::uint8_t op = data[at++];
-    if (op >= OpHoldTick) {
+    if (op >= OpPaceTick) {
       link.OnPaceTick();
     } else if (op >= OpTransferTick) {
       link.OnTransferTick();

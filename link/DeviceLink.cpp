@@ -1,3 +1,5 @@
+// DeviceLink: construction with its timers, the hex dump of frames, the link
+// status text and the status dialog's progress.
 #include "DeviceLink.h"
 
 namespace aec {
@@ -5,7 +7,7 @@ namespace aec {
 namespace {
 constexpr int SearchIntervalMs = 1000;
 constexpr int TransferIntervalMs = 100;
-constexpr int HoldIntervalMs = 20;
+constexpr int PaceIntervalMs = 20;
 }  // namespace
 
 int TransferProgress(int step, int limit) {
@@ -22,7 +24,7 @@ DeviceLink::DeviceLink(SerialPort& port, LinkWindow& window, PortLister lister, 
   StatusText = QStringLiteral("设备未连接");
   searchTimer.setInterval(SearchIntervalMs);
   transferTimer.setInterval(TransferIntervalMs);
-  paceTimer.setInterval(HoldIntervalMs);
+  paceTimer.setInterval(PaceIntervalMs);
   connect(&searchTimer, &QTimer::timeout, this, &DeviceLink::OnSearchTick);
   connect(&transferTimer, &QTimer::timeout, this, &DeviceLink::OnTransferTick);
   connect(&paceTimer, &QTimer::timeout, this, &DeviceLink::OnPaceTick);

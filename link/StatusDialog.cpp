@@ -1,3 +1,5 @@
+// StatusDialog: its layout, the status text and progress it shows, and its place
+// in the middle of the screen; closing it by hand does nothing.
 #include "StatusDialog.h"
 
 #include <QCloseEvent>

@@ -444,7 +444,7 @@ TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
     LinkStateValue after;
     const char* status;
     const char* message;
-    bool holdTimer;
+    bool paceTimer;
   } cases[] = {
       {EventConnected, LinkNotReady, LinkConnected, "设备已连接", "", true},
       {EventModeSaved, LinkNotReady, LinkConnected, "设备已连接", "保存成功!", true},
@@ -471,7 +471,7 @@ TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
               QString::fromUtf8(c.status));
     EXPECT_EQ(window.Messages.isEmpty() ? QString() : window.Messages.back(),
               QString::fromUtf8(c.message));
-    EXPECT_EQ(peer.paceTimer().isActive(), c.holdTimer);
+    EXPECT_EQ(peer.paceTimer().isActive(), c.paceTimer);
     const bool searchStops = c.event == EventLinkLost || c.event == EventConnectFailed;
     EXPECT_EQ(peer.searchTimer().isActive(), !searchStops);
     if (searchStops) {
