@@ -5,7 +5,6 @@
 namespace aec {
 
 namespace {
-constexpr int SearchIntervalMs = 1000;
 constexpr int TransferIntervalMs = 100;
 constexpr int PaceIntervalMs = 20;
 }  // namespace
@@ -22,17 +21,19 @@ int TransferProgress(int step, int limit) {
 DeviceLink::DeviceLink(SerialPort& port, LinkWindow& window, PortLister lister, QObject* parent)
     : QObject(parent), Port(port), Window(window), Lister(std::move(lister)) {
   StatusText = QStringLiteral("设备未连接");
-  searchTimer.setInterval(SearchIntervalMs);
+  searchTimer.setSingleShot(true);
   transferTimer.setInterval(TransferIntervalMs);
   paceTimer.setInterval(PaceIntervalMs);
   connect(&searchTimer, &QTimer::timeout, this, &DeviceLink::OnSearchTick);
   connect(&transferTimer, &QTimer::timeout, this, &DeviceLink::OnTransferTick);
   connect(&paceTimer, &QTimer::timeout, this, &DeviceLink::OnPaceTick);
   Port.SetBytesArrivedHandler([this] { OnBytesArrived(); });
+  Port.SetPortLostHandler([this] { OnPortGone(); });
 }
 
 DeviceLink::~DeviceLink() {
   Port.SetBytesArrivedHandler({});
+  Port.SetPortLostHandler({});
 }
 
 QString DeviceLink::HexDump(std::span<const std::uint8_t> bytes) {

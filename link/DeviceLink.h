@@ -33,6 +33,7 @@
 #include "LinkWindow.h"
 #include "ParamTables.h"
 #include "PortDiagnosis.h"
+#include "PortSearch.h"
 #include "SerialPort.h"
 
 namespace aec {
@@ -107,8 +108,8 @@ class DeviceLink : public QObject {
   // Performs one connection event; a code that names none does nothing.
   void ConnectionEvent(LinkEvent event);
   // Connect (true) or Disconnect (false) button. Connect starts the search,
-  // which opens the ports one by one; Disconnect says goodbye and closes the
-  // port, so that other programs may use it.
+  // which opens and greets every port at once; Disconnect says goodbye and
+  // closes the port, so that other programs may use it.
   void LinkBtnClick(bool connect);
   // The main window's close request, and the link's end: every timer stops,
   // nothing that waits is sent, the goodbye goes when a device has answered
@@ -116,14 +117,16 @@ class DeviceLink : public QObject {
   // the status dialog hides. From then on no tick, byte or event does
   // anything, so no dialog or message box can appear any more.
   void FormCloseQuery();
-  // Device search, 1000 ms.
+  // The search's second is up (at once when no port could be greeted): the
+  // download starts if a device answered, else the search fails.
   void OnSearchTick();
   // Transfer sequencer, 100 ms.
   void OnTransferTick();
 
   QString LinkStatusText() const { return StatusText; }
   int ProgressPercent() const { return TransferProgress(TransferStep, TransferLimit); }
-  // The port list as last read by Connect, and the selected entry (-1: none).
+  // The port list as last read by Connect, and the entry the device answered
+  // on (-1: none).
   const QStringList& PortList() const { return Ports; }
   int SelectedPort() const { return PortSelection; }
 
@@ -238,6 +241,14 @@ class DeviceLink : public QObject {
   void StoreRecordedEdits(const std::vector<RecordedEdit>& edits, std::uint8_t set);
   void SendRecordedEdits(const std::vector<RecordedEdit>& edits, std::uint8_t set);
 
+  // The search: every port greeted at once; a sibling port's device
+  // answered first; the port reported that it is gone.
+  void StartSearch();
+  void OnSiblingAnswered();
+  void OnPortGone();
+  // The receiver starts afresh (a new port: nothing half-read counts).
+  void ResetReceiver();
+
   // Connection events.
   void OnConnected();
   void OnModeSwitched();
@@ -301,8 +312,6 @@ class DeviceLink : public QObject {
   std::size_t RxEventCount = 0;
 
   // --- Connection state --------------------------------------------------
-  int PortIndex = 0;
-  int LastPortIndex = 0;
   int TransferStep = 0;
   int TransferLimit = 0;
   bool UploadMode = false;  // the transfer sends to the device
@@ -311,21 +320,20 @@ class DeviceLink : public QObject {
   int ModeNameIndex = 0;
   std::array<std::uint8_t, 2> ModeNameRequest{};
 
-  QTimer searchTimer;    // device search
+  QTimer searchTimer;    // the device search's second
   QTimer transferTimer;  // bulk transfers
   QTimer paceTimer;      // write pacing, keep-alive, loss detection
 
   SerialPort& Port;
+  PortSearch Search{Port};  // the ports greeted by the search
   LinkWindow& Window;
   PortLister Lister;
   ParamStore Store;
   QString StatusText;
   QStringList Ports;
   int PortSelection = -1;
-  // The search's account of the ports it could not use, and the port that
-  // was greeted on the last search tick (empty: none).
+  // The search's account of the ports it could not use.
   SearchDiagnosis Diagnosis;
-  QString GreetedPort;
 
   // A step's request and its answers. The first request of a transfer goes
   // out a second time when it is not answered in time, and a slow device may

@@ -10,6 +10,8 @@ constexpr int TickCeiling = 100;           // TransferTick stops counting here
 constexpr int AnswerWaitTicks = 10;        // beyond this a request counts as unanswered
 constexpr int GraceTicks = 100;            // then this long before the transfer fails
 constexpr int LastModeNumber = ModeCount;  // the name counter wraps above it
+// How long the greeted ports have to answer.
+constexpr int SearchAnswerMs = 1000;
 }  // namespace
 
 void DeviceLink::SelectPort(int position) {
@@ -28,14 +30,11 @@ void DeviceLink::LinkBtnClick(bool connect) {
   if (connect) {
     Window.ShowLinkButtons(true);
     DeviceAnswered = false;
-    PortIndex = 0;
     SuppressSend = false;
     Diagnosis.Clear();
-    GreetedPort.clear();
     // Read the port list afresh so an adapter plugged in since start-up is tried.
     Ports = Lister ? Lister() : QStringList{};
-    SelectPort(0);
-    searchTimer.start();
+    SelectPort(-1);
     transferTimer.stop();
     paceTimer.stop();
     SetStatusText(QStringLiteral("设备搜索..."));
@@ -43,11 +42,13 @@ void DeviceLink::LinkBtnClick(bool connect) {
     TransferLimit = ChannelTransferLimit;
     UpdateDialog();
     Window.SetStatusDialogVisible(true);
+    StartSearch();
     return;
   }
   Window.ShowLinkButtons(false);
   LinkState = LinkNotReady;
   searchTimer.stop();
+  Search.CloseSiblings();
   transferTimer.stop();
   paceTimer.stop();
   SendLinkCommand(LinkGoodbye);
@@ -76,9 +77,19 @@ void DeviceLink::FormCloseQuery() {
   ClearQueues();
   TransferPhase = PhaseIdle;
   LinkState = LinkNotReady;
+  Search.CloseSiblings();
   if (deviceAnswered) SendLinkCommand(LinkGoodbye);
   Port.Close();
   Window.SetStatusDialogVisible(false);
+}
+
+void DeviceLink::StartSearch() {
+  ResetReceiver();
+  const Bytes greeting = BuildValueFrame(CmdWrite, AddrLinkCommand, LinkGreeting);
+  const int greeted = Search.GreetAll(Ports, greeting, [this] { OnSiblingAnswered(); });
+  // Each greeted port has the same second to answer; with none greeted the
+  // failure is reported at once, from the event loop.
+  searchTimer.start(greeted > 0 ? SearchAnswerMs : 0);
 }
 
 void DeviceLink::OnSearchTick() {
@@ -88,28 +99,28 @@ void DeviceLink::OnSearchTick() {
     ConnectionEvent(EventDeviceFound);
     return;
   }
-  if (!GreetedPort.isEmpty()) {
-    Diagnosis.NoAnswer(GreetedPort);  // its second is up
-    GreetedPort.clear();
+  Search.GiveUp(Diagnosis);
+  ConnectionEvent(EventConnectFailed);
+}
+
+void DeviceLink::OnSiblingAnswered() {
+  if (Closed || !searchTimer.isActive() || DeviceAnswered) return;
+  // The device answered on another port than the link's own: that connection
+  // becomes the link's port, and the acknowledgement it read counts as if
+  // the receiver had seen it.
+  if (!Search.TakeAnsweringSibling()) return;
+  ResetReceiver();
+  OnAcknowledgement();
+}
+
+void DeviceLink::OnPortGone() {
+  if (Closed) return;
+  // The port itself says it is gone (adapter pulled, device file removed):
+  // a link whose device has answered ends now rather than after the silence
+  // detection. During the search the port just never answers.
+  if (LinkState == LinkConnected || transferTimer.isActive() || paceTimer.isActive()) {
+    ConnectionEvent(EventLinkLost);
   }
-  if (PortIndex > LastPortIndex + 1 || PortSelection < 0) {
-    PortIndex = 0;
-    ConnectionEvent(EventConnectFailed);
-    return;
-  }
-  // One port per tick; it stays open until the next tick to catch the
-  // acknowledgement of the greeting. Failures just move on to the next port.
-  Port.Close();
-  SelectPort(PortIndex);
-  const QString name = PortSelection >= 0 ? Ports[PortSelection] : QString();
-  LastPortIndex = PortSelection;
-  if (Port.Open(name)) {
-    SendLinkCommand(LinkGreeting);
-    GreetedPort = name;
-  } else if (!name.isEmpty()) {
-    Diagnosis.OpenFailed(name, Port.LastOpenFailure());
-  }
-  ++PortIndex;
 }
 
 bool DeviceLink::StepAnswered() const {
@@ -311,7 +322,8 @@ void DeviceLink::OnModeSaved() {
 
 void DeviceLink::OnDeviceFound() {
   Diagnosis.Clear();  // a later failure is the transfer's, not the search's
-  GreetedPort.clear();
+  // The other greeted ports close without another byte.
+  if (const std::optional<int> found = Search.KeepOwnPort()) SelectPort(*found);
   // The download brings the device's state: nothing recorded before counts.
   WaitingSave.reset();
   DropRecordedEdits();
@@ -346,6 +358,7 @@ void DeviceLink::OnLinkLost() {
   transferTimer.stop();
   searchTimer.stop();
   paceTimer.stop();
+  TransferPhase = PhaseIdle;  // a transfer cut short waits for nothing any more
   PendingEvent.reset();
   WaitingSave.reset();
   DropRecordedEdits();

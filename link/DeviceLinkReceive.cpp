@@ -43,6 +43,14 @@ std::size_t DeviceLink::RxTake(std::span<std::uint8_t> out) {
   return fromPending + Port.Read(out.subspan(fromPending));
 }
 
+void DeviceLink::ResetReceiver() {
+  RxState = RxHunting;
+  RxNeed = 0;
+  RxGot = 0;
+  RxBuffer.clear();
+  RxPending.clear();
+}
+
 void DeviceLink::OnBytesArrived() {
   if (Closed) return;
   // Each message of a burst counts from the bytes waiting when it began, as

@@ -5,6 +5,8 @@
 #include <QSerialPort>
 #include <QStringList>
 
+#include <memory>
+
 #include "SerialPort.h"
 
 namespace aec {
@@ -24,6 +26,8 @@ class QtSerialPort final : public SerialPort {
   PortOpenFailure LastOpenFailure() const override { return openFailure_; }
   std::size_t BytesWaiting() const override;
   std::size_t Read(std::span<std::uint8_t> out) override;
+  std::unique_ptr<SerialPort> NewSibling() override;
+  bool Adopt(SerialPort& sibling) override;
 
   // Names of the serial ports present on this machine, in the system's order.
   static QStringList AvailablePortNames();
@@ -31,8 +35,12 @@ class QtSerialPort final : public SerialPort {
  private:
   void OnError(QSerialPort::SerialPortError error);
   PortOpenFailure DiagnoseOpen(const QString& name) const;
+  // Routes the QSerialPort's signals to this object's handlers, or stops them.
+  void Wire();
+  void Unwire();
 
-  QSerialPort port_;
+  // Owned through a pointer so that a sibling's open connection can move here.
+  std::unique_ptr<QSerialPort> port_ = std::make_unique<QSerialPort>();
   QString error_;
   PortOpenFailure openFailure_;
 };

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -35,6 +36,15 @@ class SerialPort {
   virtual std::size_t BytesWaiting() const = 0;
   // Reads up to out.size() bytes that are already waiting; never waits.
   virtual std::size_t Read(std::span<std::uint8_t> out) = 0;
+
+  // The device search greets every port at once: a new, closed port of the
+  // same kind, to be opened beside this one.
+  virtual std::unique_ptr<SerialPort> NewSibling() = 0;
+  // Takes over the open connection of `sibling` (made by NewSibling) with the
+  // bytes it has received and not read; this port's own connection closes
+  // first, and the sibling is left closed. The handlers stay this port's.
+  // False when the sibling is of another kind (nothing changes then).
+  virtual bool Adopt(SerialPort& sibling) = 0;
 
   // Called whenever new bytes are waiting.
   void SetBytesArrivedHandler(Handler handler) { bytesArrived_ = std::move(handler); }

@@ -33,8 +33,6 @@ class DeviceLinkTestPeer {
   Bytes& RxPending() { return link_.RxPending; }
 
   // Connection.
-  int& PortIndex() { return link_.PortIndex; }
-  int& LastPortIndex() { return link_.LastPortIndex; }
   int& TransferStep() { return link_.TransferStep; }
   int& TransferLimit() { return link_.TransferLimit; }
   bool& UploadMode() { return link_.UploadMode; }

@@ -4,13 +4,46 @@
 
 namespace aec {
 
+FakeSerialPort::~FakeSerialPort() {
+  if (root_ != nullptr) std::erase(root_->siblings_, this);
+  for (FakeSerialPort* sibling : siblings_) sibling->root_ = nullptr;
+}
+
+std::unique_ptr<SerialPort> FakeSerialPort::NewSibling() {
+  auto sibling = std::make_unique<FakeSerialPort>();
+  FakeSerialPort& root = Root();
+  sibling->root_ = &root;
+  root.siblings_.push_back(sibling.get());
+  return sibling;
+}
+
+bool FakeSerialPort::Adopt(SerialPort& sibling) {
+  auto* other = dynamic_cast<FakeSerialPort*>(&sibling);
+  if (other == nullptr || other == this) return false;
+  Close();
+  open_ = other->open_;
+  name_ = other->name_;
+  incoming_ = std::move(other->incoming_);
+  other->incoming_.clear();
+  other->open_ = false;
+  return true;
+}
+
+FakeSerialPort* FakeSerialPort::Sibling(const QString& name) const {
+  for (FakeSerialPort* sibling : Root().siblings_) {
+    if (sibling->open_ && sibling->name_ == name) return sibling;
+  }
+  return nullptr;
+}
+
 bool FakeSerialPort::Open(const QString& name) {
-  openAttempts_.push_back(name);
+  (root_ != nullptr ? root_->siblingOpens_ : openAttempts_).push_back(name);
   open_ = false;
   name_ = name;
-  if (name.isEmpty() || failingNames_.contains(name)) {
+  const auto& failing = Root().failingNames_;
+  if (name.isEmpty() || failing.contains(name)) {
     error_ = QStringLiteral("cannot open '%1'").arg(name);
-    openFailure_ = failingNames_.value(name, {PortProblem::Other, {}});
+    openFailure_ = failing.value(name, {PortProblem::Other, {}});
     return false;
   }
   openFailure_ = {};
@@ -28,11 +61,11 @@ bool FakeSerialPort::Write(std::span<const std::uint8_t> bytes) {
     error_ = QStringLiteral("port not open");
     return false;
   }
-  if (!writeError_.isEmpty()) {
-    error_ = writeError_;
+  if (!Root().writeError_.isEmpty()) {
+    error_ = Root().writeError_;
     return false;
   }
-  writes_.push_back({name_, Bytes(bytes.begin(), bytes.end())});
+  Root().writes_.push_back({name_, Bytes(bytes.begin(), bytes.end())});
   return true;
 }
 
@@ -62,8 +95,8 @@ void FakeSerialPort::Lose() {
 
 std::vector<Bytes> FakeSerialPort::Frames() const {
   std::vector<Bytes> frames;
-  frames.reserve(writes_.size());
-  for (const Written& w : writes_) frames.push_back(w.bytes);
+  frames.reserve(Writes().size());
+  for (const Written& w : Writes()) frames.push_back(w.bytes);
   return frames;
 }
 

@@ -109,11 +109,9 @@ class SlowDownload : public LinkOnPty {
 };
 
 TEST_F(SlowDownload, EveryReplyLandsInItsPlaceAndTheDownloadEndsAfterTheLast) {
-  // The search gives each port one second for its greeting: that one is
-  // answered at once, and the device turns slow as the download begins (its
-  // first request may still be answered at once).
+  // The greeting is answered at once, and the device turns slow as the
+  // download begins (its first request may still be answered at once).
   link->LinkBtnClick(true);
-  link->OnSearchTick();
   ASSERT_TRUE(WaitUntil([this] { return link->IsDeviceAnswered(); }, ConnectTimeoutMs));
   SimFaults slow = device.Faults();
   slow.delayMinMs = DelayMs;
@@ -176,7 +174,6 @@ TEST_P(FaultyLine, DownloadMatchesTheDeviceAndWritesArrive) {
   const bool losesAcks = fault.faults.dropAckProbability > 0.0;
   if (!losesAcks) device.SetFaults(fault.faults);
   link->LinkBtnClick(true);
-  link->OnSearchTick();
   ASSERT_TRUE(WaitUntil([this] { return link->IsDeviceAnswered(); }, ConnectTimeoutMs));
   if (losesAcks) device.SetFaults(fault.faults);
   // A failed transfer or a lost link says so at once; no need to sit out the limit.
@@ -260,11 +257,46 @@ class SearchOverThreePorts : public LinkOnPty {
 TEST_F(SearchOverThreePorts, FindsTheDeviceOnTheSecondPort) {
   link->LinkBtnClick(true);
   ASSERT_TRUE(WaitUntil([this] { return link->IsConnected(); }, ConnectTimeoutMs));
-  EXPECT_EQ(Peer().LastPortIndex(), 1);
-  EXPECT_EQ(first.LogSnapshot().framesReceived, 1u);  // the greeting, unanswered
+  EXPECT_EQ(link->SelectedPort(), 1);
+  // Every port was greeted at once; the silent ones got nothing after it.
+  EXPECT_EQ(first.LogSnapshot().framesReceived, 1u);
   EXPECT_EQ(device.LogSnapshot().greetings, 1u);
-  EXPECT_EQ(third.LogSnapshot().framesReceived, 0u);  // never tried
+  EXPECT_EQ(third.LogSnapshot().framesReceived, 1u);
   EXPECT_TRUE(window.StatusTexts.contains(QStringLiteral("连接中...")));
+}
+
+// Two devices answer the same greeting moment: the one whose answer is read
+// first gets the download; the other hears nothing after its greeting.
+TEST_F(SearchOverThreePorts, TwoDevicesAnswerAndOnlyTheFirstHearsMore) {
+  third.SetOptions(SimOptions{});
+  link->LinkBtnClick(true);
+  ASSERT_TRUE(WaitUntil([this] { return link->IsConnected(); }, ConnectTimeoutMs));
+  const std::size_t second = device.LogSnapshot().framesReceived;
+  const std::size_t last = third.LogSnapshot().framesReceived;
+  EXPECT_TRUE(link->SelectedPort() == 1 || link->SelectedPort() == 2) << link->SelectedPort();
+  const std::size_t winner = link->SelectedPort() == 1 ? second : last;
+  const std::size_t loser = link->SelectedPort() == 1 ? last : second;
+  EXPECT_GT(winner, 40u);  // the greeting and the whole download
+  EXPECT_EQ(loser, 1u);    // the greeting only
+  EXPECT_EQ(first.LogSnapshot().framesReceived, 1u);
+}
+
+// A port that cannot be opened is named with its reason beside the silent ones.
+TEST_F(SearchOverThreePorts, APortThatCannotBeOpenedIsNamedWithTheSilentOnes) {
+  SimOptions silent;
+  silent.faults.silent = true;
+  device.SetOptions(silent);
+  ports.insert(1, QStringLiteral("/dev/aec-no-such-port"));
+  link->LinkBtnClick(true);
+  ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, ConnectTimeoutMs));
+  const QStringList lines = window.Messages.value(0).split('\n');
+  ASSERT_EQ(lines.size(), 5) << window.Messages.join('|').toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("连接失败!"));
+  EXPECT_EQ(lines[1], ports[0] + QStringLiteral(": no answer"));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("/dev/aec-no-such-port: ")))
+      << lines[2].toStdString();
+  EXPECT_EQ(lines[3], ports[2] + QStringLiteral(": no answer"));
+  EXPECT_EQ(lines[4], ports[3] + QStringLiteral(": no answer"));
 }
 
 TEST_F(SearchOverThreePorts, NoDeviceAnywhereFailsAfterTheList) {
@@ -294,7 +326,6 @@ class SilentDuringDownload : public LinkOnPty {
 
 TEST_F(SilentDuringDownload, EndsWithConnectionFailed) {
   link->LinkBtnClick(true);
-  link->OnSearchTick();
   ASSERT_TRUE(WaitUntil([this] { return !window.Messages.isEmpty(); }, 60000));
   EXPECT_EQ(window.Messages, QStringList{QStringLiteral("连接失败!")});
   EXPECT_FALSE(link->IsConnected());

@@ -56,11 +56,9 @@ class LinkOnPty : public ::testing::Test {
     device.Stop();
   }
 
-  // Connect without waiting for the search's first one-second tick: that
-  // tick opens the port and greets; the answer starts the download.
+  // Connect: the search greets the port at once; the answer starts the download.
   bool ConnectNow() {
     link->LinkBtnClick(true);
-    link->OnSearchTick();
     return WaitUntil([this] { return link->IsConnected(); }, ConnectTimeoutMs);
   }
 

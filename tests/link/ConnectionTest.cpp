@@ -81,43 +81,108 @@ class Connection : public LinkFixture {
   std::function<Bytes(const Bytes&)> reply = DeviceReply;
 };
 
-TEST_F(Connection, SearchFindsTheDeviceOnTheSecondOfThreePorts) {
-  link.LinkBtnClick(true);
-  EXPECT_TRUE(peer.searchTimer().isActive());
-  EXPECT_FALSE(peer.transferTimer().isActive());
-  EXPECT_TRUE(window.DialogVisible);
-  EXPECT_TRUE(window.ConnectSelected);
-  EXPECT_EQ(window.DialogUpdates.back(),
-            (RecordingLinkWindow::DialogUpdate{QStringLiteral("设备搜索..."), 0}));
+// Every port is greeted the moment "联机" is pressed; the first device to
+// acknowledge wins, its port carries the download, and every other port is
+// closed without another byte (a second device that also answered included).
+TEST_F(Connection, SearchGreetsEveryPortAtOnceAndTheFirstToAnswerWins) {
+  const struct {
+    const char* name;
+    int answering;      // position in the list of the port whose ack arrives first
+    int alsoAnswering;  // another port whose ack is waiting unread (-1: none)
+  } cases[] = {
+      {"first", 0, -1},
+      {"middle", 1, -1},
+      {"last", 2, -1},
+      {"two answer", 1, 2},
+      {"two answer, own port later", 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSerialPort port;
+    RecordingLinkWindow window;
+    DeviceLink link(port, window, [this] { return portNames; });
+    DeviceLinkTestPeer peer(link);
+    link.LinkBtnClick(true);
+    EXPECT_TRUE(peer.searchTimer().isActive());
+    EXPECT_EQ(peer.searchTimer().interval(), 1000);
+    EXPECT_FALSE(peer.transferTimer().isActive());
+    EXPECT_TRUE(window.DialogVisible);
+    EXPECT_TRUE(window.ConnectSelected);
+    EXPECT_EQ(window.DialogUpdates.back(),
+              (RecordingLinkWindow::DialogUpdate{QStringLiteral("设备搜索..."), 0}));
+    ASSERT_EQ(port.Writes().size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(port.Writes()[k].port, portNames[k]);
+      EXPECT_EQ(port.Writes()[k].bytes, kGreeting);
+    }
+    // The link's own port holds the first port; siblings hold the others.
+    EXPECT_EQ(port.Name(), portNames[0]);
+    ASSERT_NE(port.Sibling(portNames[1]), nullptr);
+    ASSERT_NE(port.Sibling(portNames[2]), nullptr);
+    const auto portAt = [&](int position) {
+      return position == 0 ? &port : port.Sibling(portNames[position]);
+    };
+    if (c.alsoAnswering >= 0) portAt(c.alsoAnswering)->Queue(kAck);
+    portAt(c.answering)->Deliver(kAck);
 
-  link.OnSearchTick();
-  link.OnSearchTick();
-  port.Deliver(kAck);  // the device on ttyS1 answers the greeting: the download starts
+    const QString winner = portNames[c.answering];
+    ASSERT_EQ(port.Writes().size(), 4u);
+    EXPECT_EQ(port.Writes()[3].port, winner);
+    EXPECT_EQ(port.Writes()[3].bytes, kRequestChannel0);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.Name(), winner);
+    EXPECT_EQ(link.SelectedPort(), c.answering);
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(port.Sibling(portNames[k]), nullptr) << k;
+    EXPECT_FALSE(peer.searchTimer().isActive());
+    EXPECT_TRUE(peer.transferTimer().isActive());
+    EXPECT_EQ(link.LinkStatusText(), QStringLiteral("连接中..."));
+    EXPECT_EQ(peer.TransferLimit(), FullDownloadLimit);
+    EXPECT_EQ(peer.LinkState(), LinkNotReady);
 
-  EXPECT_THAT(port.OpenAttempts(), ElementsAre(QStringLiteral("ttyS0"), QStringLiteral("ttyS1")));
-  ASSERT_EQ(port.Writes().size(), 3u);
-  EXPECT_EQ(port.Writes()[0].port, QStringLiteral("ttyS0"));
-  EXPECT_EQ(port.Writes()[0].bytes, kGreeting);
-  EXPECT_EQ(port.Writes()[1].port, QStringLiteral("ttyS1"));
-  EXPECT_EQ(port.Writes()[1].bytes, kGreeting);
-  EXPECT_EQ(port.Writes()[2].port, QStringLiteral("ttyS1"));
-  EXPECT_EQ(port.Writes()[2].bytes, kRequestChannel0);
-  EXPECT_FALSE(peer.searchTimer().isActive());
-  EXPECT_TRUE(peer.transferTimer().isActive());
-  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("连接中..."));
-  EXPECT_EQ(peer.TransferLimit(), FullDownloadLimit);
-  EXPECT_EQ(peer.LinkState(), LinkNotReady);
+    // The download goes on over the winner's connection.
+    port.Deliver(DeviceReply(kRequestChannel0));
+    ASSERT_EQ(port.Writes().size(), 5u);
+    EXPECT_EQ(port.Writes()[4].port, winner);
+    EXPECT_EQ(peer.TransferStep(), 1);
+    EXPECT_THAT(window.Messages, IsEmpty());
+  }
 }
 
-TEST_F(Connection, SearchWithoutADeviceFailsAfterTryingAnEmptyName) {
+// --port names a port twice: it is opened and greeted once.
+TEST_F(Connection, SearchGreetsAPortNamedTwiceOnce) {
+  portNames = {QStringLiteral("ttyS1"), QStringLiteral("ttyS0"), QStringLiteral("ttyS1")};
+  link.LinkBtnClick(true);
+  ASSERT_EQ(port.Writes().size(), 2u);
+  EXPECT_EQ(port.Writes()[0].port, QStringLiteral("ttyS1"));
+  EXPECT_EQ(port.Writes()[1].port, QStringLiteral("ttyS0"));
+  link.OnSearchTick();
+  EXPECT_THAT(window.Messages,
+              ElementsAre(QStringLiteral("连接失败!\nttyS1: no answer\nttyS0: no answer")));
+}
+
+// Another device on a port that talks but never acknowledges does not win.
+TEST_F(Connection, ChatterOnAPortIsNoAnswer) {
+  link.LinkBtnClick(true);
+  port.Sibling(QStringLiteral("ttyS1"))->Deliver(Hex("24 47 50 46 FE 0D 0A FE"));
+  EXPECT_TRUE(peer.searchTimer().isActive());
+  EXPECT_FALSE(link.IsDeviceAnswered());
+  // An acknowledgement split across two reads still counts.
+  port.Sibling(QStringLiteral("ttyS2"))->Deliver(Hex("00 FE"));
+  port.Sibling(QStringLiteral("ttyS2"))->Deliver(Hex("AA"));
+  EXPECT_TRUE(link.IsDeviceAnswered());
+  EXPECT_EQ(port.Name(), QStringLiteral("ttyS2"));
+  EXPECT_EQ(port.Frames().back(), kRequestChannel0);
+}
+
+TEST_F(Connection, SearchWithoutADeviceFailsOneSecondAfterTheGreetings) {
   port.FailOpen(QStringLiteral("ttyS1"));  // a port that cannot be opened is passed over
   link.LinkBtnClick(true);
-  for (int tick = 0; tick < 4; ++tick) link.OnSearchTick();
-  EXPECT_THAT(port.OpenAttempts(), ElementsAre(QStringLiteral("ttyS0"), QStringLiteral("ttyS1"),
-                                               QStringLiteral("ttyS2"), QString()));
+  EXPECT_THAT(port.OpenAttempts(), ElementsAre(QStringLiteral("ttyS0")));
+  EXPECT_THAT(port.SiblingOpenAttempts(),
+              ElementsAre(QStringLiteral("ttyS1"), QStringLiteral("ttyS2")));
   EXPECT_EQ(port.Writes().size(), 2u);  // greetings on ttyS0 and ttyS2
   EXPECT_THAT(window.Messages, IsEmpty());
-  EXPECT_EQ(peer.LastPortIndex(), -1);
+  EXPECT_EQ(peer.searchTimer().interval(), 1000);
 
   link.OnSearchTick();
   // The ports that opened and stayed silent are named; one that failed for a
@@ -128,7 +193,10 @@ TEST_F(Connection, SearchWithoutADeviceFailsAfterTryingAnEmptyName) {
   EXPECT_FALSE(peer.searchTimer().isActive());
   EXPECT_FALSE(window.DialogVisible);
   EXPECT_FALSE(window.ConnectSelected);
-  EXPECT_EQ(peer.PortIndex(), 0);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.Sibling(QStringLiteral("ttyS2")), nullptr);
+  EXPECT_EQ(link.SelectedPort(), -1);
+  EXPECT_EQ(port.Writes().size(), 2u);  // nothing more went anywhere
 }
 
 TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
@@ -139,7 +207,8 @@ TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
   port.FailOpen(QStringLiteral("ttyS1"), {PortProblem::Busy, {}});
   port.FailOpen(QStringLiteral("ttyS2"), {PortProblem::Vanished, {}});
   link.LinkBtnClick(true);
-  for (int tick = 0; tick < 6 && window.Messages.isEmpty(); ++tick) link.OnSearchTick();
+  EXPECT_EQ(port.Name(), QStringLiteral("/dev/ttyUSB0"));  // the first port that opened
+  link.OnSearchTick();
   ASSERT_EQ(window.Messages.size(), 1);
   EXPECT_EQ(window.Messages[0].split('\n'),
             (QStringList{QStringLiteral("连接失败!"),
@@ -154,10 +223,6 @@ TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
   // device is the transfer's failure and names no port.
   window.Messages.clear();
   link.LinkBtnClick(true);
-  link.OnSearchTick();
-  link.OnSearchTick();
-  link.OnSearchTick();
-  link.OnSearchTick();  // greets /dev/ttyUSB0
   port.Deliver(kAck);
   for (int tick = 0; tick < 200 && window.Messages.isEmpty(); ++tick) link.OnTransferTick();
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
@@ -242,17 +307,20 @@ TEST(PortDiagnosis, ProbeReadsTheOwnerAndTheMode) {
   EXPECT_FALSE(ProbeDeviceFile(file.fileName() + QStringLiteral(".gone")).exists);
 }
 
-TEST_F(Connection, SearchWithNoPortsFailsOnTheFirstTick) {
+TEST_F(Connection, SearchWithNoPortsFailsWithoutWaiting) {
   portNames.clear();
   link.LinkBtnClick(true);
+  EXPECT_TRUE(peer.searchTimer().isActive());
+  EXPECT_EQ(peer.searchTimer().interval(), 0);  // nothing to wait for
+  EXPECT_THAT(window.Messages, IsEmpty());      // reported from the event loop
   link.OnSearchTick();
   EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("连接失败!")));
   EXPECT_THAT(port.OpenAttempts(), IsEmpty());
 }
 
 TEST_F(Connection, FullDownloadAsksFortyTwoQuestionsInOrderAndConnects) {
+  portNames = {QStringLiteral("ttyS0")};
   link.LinkBtnClick(true);
-  link.OnSearchTick();
   port.Deliver(kAck);
   window.OnRefresh = [this] {
     link.Params().ImageFromBlock(static_cast<std::uint8_t>(link.Params().DanceMode));
@@ -307,8 +375,8 @@ TEST_F(Connection, TheDownloadTakesTheDevicesCurrentMode) {
     link.Params().ImageFromBlock(static_cast<std::uint8_t>(link.Params().DanceMode));
     modeAtRefresh = link.Params().ParamImage.Get(ChannelSystem, 2);
   };
+  portNames = {QStringLiteral("ttyS0")};
   link.LinkBtnClick(true);
-  link.OnSearchTick();
   port.Deliver(kAck);
   RunAnsweredTransfer();
   ASSERT_TRUE(link.IsConnected());
@@ -488,7 +556,7 @@ TEST_F(Connection, ConnectionEventsLeaveTheLinkInTheirStates) {
 
 // "断开" releases the port for other programs once the goodbye is on its way
 // (a closed port writes nothing, so the goodbye went first); "联机" opens it
-// again on its first search tick.
+// again at once.
 TEST_F(Connection, DisconnectSaysGoodbyeThenReleasesThePort) {
   Connect();
   link.LinkBtnClick(false);
@@ -502,11 +570,9 @@ TEST_F(Connection, DisconnectSaysGoodbyeThenReleasesThePort) {
   EXPECT_FALSE(window.ConnectSelected);
 
   link.LinkBtnClick(true);
-  EXPECT_FALSE(port.IsOpen());
-  link.OnSearchTick();
   EXPECT_TRUE(port.IsOpen());
   EXPECT_EQ(port.OpenAttempts().back(), QStringLiteral("ttyS0"));
-  EXPECT_THAT(TakeFrames(), ElementsAre(kGreeting));
+  EXPECT_THAT(TakeFrames(), ElementsAre(kGreeting, kGreeting, kGreeting));
 }
 
 // Closing the main window ends the link whatever it is doing: every timer
@@ -522,22 +588,19 @@ TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
   } cases[] = {
       {"searching",
        [](DeviceLink& link, DeviceLinkTestPeer&, FakeSerialPort&) {
-         link.LinkBtnClick(true);
-         link.OnSearchTick();  // ttyS0 greeted, no answer
-       },
-       false},
-      {"nothing found",
-       [](DeviceLink& link, DeviceLinkTestPeer&, FakeSerialPort&) {
-         link.LinkBtnClick(true);
-         link.OnSearchTick();
-         link.OnSearchTick();  // past the list: the next tick reports the failure
+         link.LinkBtnClick(true);  // ttyS0 and ttyS1 greeted, no answer
        },
        false},
       {"downloading",
        [](DeviceLink& link, DeviceLinkTestPeer&, FakeSerialPort& port) {
          link.LinkBtnClick(true);
-         link.OnSearchTick();
          port.Deliver(kAck);  // the download starts
+       },
+       true},
+      {"downloading on another port",
+       [](DeviceLink& link, DeviceLinkTestPeer&, FakeSerialPort& port) {
+         link.LinkBtnClick(true);
+         port.Sibling(QStringLiteral("ttyS1"))->Deliver(kAck);
        },
        true},
       {"connected",
@@ -596,7 +659,9 @@ TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
     SCOPED_TRACE(c.name);
     FakeSerialPort port;
     RecordingLinkWindow window;
-    DeviceLink link(port, window, [] { return QStringList{QStringLiteral("ttyS0")}; });
+    DeviceLink link(port, window, [] {
+      return QStringList{QStringLiteral("ttyS0"), QStringLiteral("ttyS1")};
+    });
     DeviceLinkTestPeer peer(link);
     c.reach(link, peer, port);
     ASSERT_THAT(window.Messages, IsEmpty());
@@ -609,6 +674,7 @@ TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
       EXPECT_THAT(port.Frames(), IsEmpty());
     }
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.Sibling(QStringLiteral("ttyS1")), nullptr);  // no port stays open
     EXPECT_FALSE(peer.searchTimer().isActive());
     EXPECT_FALSE(peer.transferTimer().isActive());
     EXPECT_FALSE(peer.paceTimer().isActive());
@@ -637,13 +703,65 @@ TEST(CloseRequest, EndsTheLinkForGoodWhateverItIsDoing) {
   }
 }
 
-TEST_F(Connection, ALostPortEndsTheConnectionThroughLossDetection) {
-  Connect(/*deviceReady=*/false);
+// A port that reports itself gone ends the link at once, whatever it was
+// doing with the device; one message, and nothing more goes out or shows.
+TEST_F(Connection, APortThatReportsItselfGoneEndsTheLinkAtOnce) {
+  const struct {
+    const char* name;
+    std::function<void()> reach;
+  } cases[] = {
+      {"connected", [this] { Connect(/*deviceReady=*/false); }},
+      {"sending",
+       [this] {
+         Connect();
+         link.WriteParam(0x0003, 7);
+       }},
+      {"downloading",
+       [this] {
+         portNames = {QStringLiteral("ttyS0")};
+         link.LinkBtnClick(true);
+         port.Deliver(kAck);
+       }},
+      {"reloading after a recall",
+       [this] {
+         Connect();
+         link.WriteParam(AddrCurrentMode, 3);
+         Ack();
+         Ticks(1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.Messages.clear();
+    c.reach();
+    ASSERT_THAT(window.Messages, IsEmpty());
+    port.Lose();
+    EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("已断开连接!")));
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_EQ(link.LinkStatusText(), QStringLiteral("设备未连接"));
+    EXPECT_FALSE(peer.transferTimer().isActive());
+    EXPECT_FALSE(peer.paceTimer().isActive());
+    EXPECT_FALSE(window.ConnectSelected);
+    port.ClearWrites();
+    for (int tick = 0; tick < 600; ++tick) {
+      link.OnPaceTick();
+      link.OnTransferTick();
+    }
+    EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("已断开连接!")));
+    EXPECT_THAT(port.Frames(), IsEmpty());
+  }
+}
+
+// A port gone while the search waits is just a port that did not answer;
+// the other ports still may.
+TEST_F(Connection, APortGoneDuringTheSearchIsNoAnswer) {
+  link.LinkBtnClick(true);
   port.Lose();
-  Ticks(549);
   EXPECT_THAT(window.Messages, IsEmpty());
-  Ticks(1);
-  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("已断开连接!")));
+  EXPECT_TRUE(peer.searchTimer().isActive());
+  port.Sibling(QStringLiteral("ttyS2"))->Deliver(kAck);
+  EXPECT_EQ(port.Name(), QStringLiteral("ttyS2"));
+  EXPECT_TRUE(peer.transferTimer().isActive());
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ class WiredLink : public LinkFixture {
   // The search, the greeting and the whole download, against the device.
   void ConnectToDevice() {
     link.LinkBtnClick(true);
-    link.OnSearchTick();
     wire.Pump();
     ASSERT_TRUE(link.IsConnected());
   }

@@ -116,6 +116,10 @@ class CountingPort : public SerialPort {
   PortOpenFailure LastOpenFailure() const override { return port_.LastOpenFailure(); }
   std::size_t BytesWaiting() const override { return port_.BytesWaiting(); }
   std::size_t Read(std::span<std::uint8_t> out) override { return port_.Read(out); }
+  // The search's other ports are the wrapped kind, uncounted: only frames
+  // written here go to the device the soak watches.
+  std::unique_ptr<SerialPort> NewSibling() override { return port_.NewSibling(); }
+  bool Adopt(SerialPort& sibling) override { return port_.Adopt(sibling); }
   std::size_t FramesWritten() const { return framesWritten_; }
 
  private:

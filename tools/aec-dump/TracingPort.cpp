@@ -34,6 +34,22 @@ TracingPort::TracingPort(SerialPort& inner, LineSink sink, FrameSink sent)
   inner_.SetPortLostHandler([this] { NotifyPortLost(); });
 }
 
+TracingPort::TracingPort(std::unique_ptr<SerialPort> inner, LineSink sink, FrameSink sent)
+    : TracingPort(*inner, std::move(sink), std::move(sent)) {
+  owned_ = std::move(inner);
+}
+
+std::unique_ptr<SerialPort> TracingPort::NewSibling() {
+  std::unique_ptr<SerialPort> inner = inner_.NewSibling();
+  if (!inner) return nullptr;
+  return std::unique_ptr<SerialPort>(new TracingPort(std::move(inner), sink_, sent_));
+}
+
+bool TracingPort::Adopt(SerialPort& sibling) {
+  auto* other = dynamic_cast<TracingPort*>(&sibling);
+  return other != nullptr && other != this && inner_.Adopt(other->inner_);
+}
+
 bool TracingPort::Write(std::span<const std::uint8_t> bytes) {
   if (inner_.IsOpen()) {
     if (sink_) sink_(QStringLiteral("> ") + QString::fromStdString(HexBytes(bytes)));

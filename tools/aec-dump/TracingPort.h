@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "Frames.h"
 #include "SerialPort.h"
@@ -35,10 +36,19 @@ class TracingPort final : public SerialPort {
   bool IsOpen() const override { return inner_.IsOpen(); }
   bool Write(std::span<const std::uint8_t> bytes) override;
   QString ErrorText() const override { return inner_.ErrorText(); }
+  PortOpenFailure LastOpenFailure() const override { return inner_.LastOpenFailure(); }
   std::size_t BytesWaiting() const override { return inner_.BytesWaiting(); }
   std::size_t Read(std::span<std::uint8_t> out) override;
+  // A sibling traces into the same sinks: the greetings of every port the
+  // search tries show in the trace.
+  std::unique_ptr<SerialPort> NewSibling() override;
+  bool Adopt(SerialPort& sibling) override;
 
  private:
+  // A sibling owns the port it passes everything to.
+  TracingPort(std::unique_ptr<SerialPort> inner, LineSink sink, FrameSink sent);
+
+  std::unique_ptr<SerialPort> owned_;
   SerialPort& inner_;
   LineSink sink_;
   FrameSink sent_;
