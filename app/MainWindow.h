@@ -94,9 +94,6 @@ class MainWindow : public QWidget, public LinkWindow {
   // The controls automatic mode locks: the music EQ, the output channels'
   // sing/dance parameters and the sing/dance buttons.
   void SetSceneControlsEnabled(bool enabled);
-  // Pause after each bar the refresh moves, so the device-like redraw stays
-  // visible; tests set it to 0.
-  int RefreshBarPauseMs = 5;
 
   // --- Device-wide switches (Switches.cpp) ------------------------------------
   void AutoModeBtnClick(PictureButton* button);

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QThread>
 
 #include "DeviceLink.h"
 #include "MainWindow.h"
@@ -55,8 +54,9 @@ void MainWindow::RefreshAllControls(int target) {
         if (auto* bar = qobject_cast<TrackBar*>(main)) {
           // Moved like an operator move: a bar that really moves runs its
           // handler, which shows the value and stores it (nothing is sent).
+          // Nothing waits between bars: they all repaint together once the
+          // event loop runs again.
           bar->setValue(v);
-          if (RefreshBarPauseMs > 0) QThread::msleep(static_cast<unsigned long>(RefreshBarPauseMs));
         } else if (auto* button = qobject_cast<PictureButton*>(main)) {
           if (channel == ChannelMusic && slot == 0) continue;  // auto/manual: below
           if (channel == ChannelMusic && slot == 1) {

@@ -62,7 +62,6 @@ BENCHMARK(BM_ResidentAfterConstruction)->Iterations(1);
 // real. The link stays unconnected: the frames are EqEditingBench's business.
 void BM_DragStepPainted(benchmark::State& state) {
   Program program;
-  program.window.RefreshBarPauseMs = 0;
   program.window.ResetEq(aec::AllChannels);
   program.window.show();
   QCoreApplication::processEvents();  // exposed: updates are painted

@@ -18,10 +18,9 @@ struct Program {
   aec::MainWindow window;
   aec::FakeSerialPort port;
   aec::DeviceLink link{port, window, [] { return QStringList(); }};
-  explicit Program(int pauseMs) {
+  Program() {
     window.SetMessageAnswerer([](const QString&, const QString&) {});
     window.AttachLink(&link);
-    window.RefreshBarPauseMs = pauseMs;
   }
   void Connected() {
     port.Open(QStringLiteral("COM3"));
@@ -32,7 +31,7 @@ struct Program {
 };
 
 void BM_DragStepChangingTheGain(benchmark::State& state) {
-  Program program(0);
+  Program program;
   program.window.BindControls();
   program.window.ResetEq(aec::AllChannels);
   program.window.show();  // shown, so every step pays for the graph's paint
@@ -64,8 +63,8 @@ void BM_DragStepChangingTheGain(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStepChangingTheGain)->Unit(benchmark::kMillisecond);
 
-void BM_RefreshAllControlsWithoutPause(benchmark::State& state) {
-  Program program(0);
+void BM_RefreshAllControls(benchmark::State& state) {
+  Program program;
   program.window.BindControls();
   program.window.ResetEq(aec::AllChannels);
   int mode = 0;
@@ -75,11 +74,11 @@ void BM_RefreshAllControlsWithoutPause(benchmark::State& state) {
     program.window.RefreshAllControls(aec::AllChannels);
   }
 }
-BENCHMARK(BM_RefreshAllControlsWithoutPause)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAllControls)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToWindowReady(benchmark::State& state) {
   for (auto _ : state) {
-    auto program = std::make_unique<Program>(5);
+    auto program = std::make_unique<Program>();
     program->window.StartUp();
     if (!program->window.WindowReady) state.SkipWithError("window not ready");
     state.PauseTiming();

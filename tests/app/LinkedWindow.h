@@ -20,7 +20,6 @@ class LinkedWindowTest : public ::testing::Test {
       messages.push_back({title, text});
     });
     window.AttachLink(&link);
-    window.RefreshBarPauseMs = 0;
     window.BindControls();
   }
 

@@ -141,7 +141,6 @@ TEST(Program, ClosingTheWindowEndsTheProgramWhateverTheLinkIsDoing) {
     // As the program entry builds them.
     MainWindow window;
     window.SetMessageAnswerer([](const QString&, const QString&) {});
-    window.RefreshBarPauseMs = 0;
     FakeSerialPort port;
     DeviceLink link(port, window, [] { return QStringList{QStringLiteral("COM3")}; });
     StatusDialog dialog;
@@ -187,7 +186,6 @@ class ConnectedProgram : public ::testing::Test {
     window.SetMessageAnswerer([this](const QString&, const QString& text) { messages << text; });
     window.SetQuestionAnswerer(
         [](const QString&, const QString&, QuestionButtons) { return true; });
-    window.RefreshBarPauseMs = 0;
     window.AttachLink(link.get());
     window.SetProgramDirectory(programDir.path());
     window.show();

@@ -24,7 +24,6 @@ TEST(StartUp, WithoutSerialPortsComesUpReadyOnPageZeroWithResetBands) {
   FakeSerialPort port;
   DeviceLink link(port, window, [] { return QStringList(); });
   window.AttachLink(&link);
-  window.RefreshBarPauseMs = 0;
   QTemporaryDir programDir;
   ASSERT_TRUE(programDir.isValid());
   ASSERT_TRUE(EnsurePresetDirectory(programDir.path()));

@@ -52,7 +52,6 @@ class ScreenCheckerTest : public ::testing::Test {
     window.AttachLink(link.get());
     window.SetStatusDialog(&dialog);
     window.SetProgramDirectory(programDir.path());
-    window.RefreshBarPauseMs = 0;
     window.show();
     window.StartUp();
     ASSERT_TRUE(QTest::qWaitFor([this] { return link->IsConnected(); }, 60000));

@@ -99,7 +99,6 @@ int main(int argc, char** argv) {
   window.show();
   if (options.device) {
     window.SetProgramDirectory(programDir.path());
-    window.RefreshBarPauseMs = 0;
     window.StartUp();
     if (!QTest::qWaitFor([&] { return link.IsConnected(); }, 60000)) {
       std::fprintf(stderr, "aec-screens: the simulated processor did not connect\n");
