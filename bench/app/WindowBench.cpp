@@ -63,7 +63,8 @@ constexpr ParamAddress EqGainOfFirstBand(int channel) {
 }
 
 // Bars on every page: the first EQ band's gain of the music, microphone, echo
-// and output pages, the outputs' first level and a system volume.
+// and surround, the first level of the main, centre and sub outputs, the
+// reverb's effect level and the music volume of the system page.
 constexpr std::array<ParamAddress, 9> BarsOnEveryPage{
     EqGainOfFirstBand(ChannelMusic),
     EqGainOfFirstBand(ChannelMicA),

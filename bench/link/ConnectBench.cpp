@@ -191,7 +191,9 @@ void BM_ConnectOnePort(benchmark::State& state) {
 BENCHMARK(BM_ConnectOnePort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Connect with five ports listed and the device on the last; the four before
-// it take the greeting and never answer.
+// it take the greeting and never answer. Several seconds while the search
+// tries one port at a time, hence three repetitions whatever the command
+// line asks.
 void BM_ConnectDeviceOnFifthPort(benchmark::State& state) {
   for (auto _ : state) {
     Connection connection;
@@ -210,7 +212,8 @@ void BM_ConnectDeviceOnFifthPort(benchmark::State& state) {
 BENCHMARK(BM_ConnectDeviceOnFifthPort)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // A pulled adapter: on a connected link the device's side of the pty is
 // closed (SimPty::Stop), as when the cable goes; the time until the operator
