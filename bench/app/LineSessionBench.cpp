@@ -117,8 +117,8 @@ void BM_DragSettleOnTheLine(benchmark::State& state) {
 }
 BENCHMARK(BM_DragSettleOnTheLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// "调用设备模式", "Yes", the reload and the whole-page refresh (its 5 ms pause
-// after every bar included), until the link is idle again.
+// "调用设备模式", "Yes", the reload and the whole-page refresh, until the link
+// is idle again.
 void BM_ModeRecallFromYesToRefreshed(benchmark::State& state) {
   LineProgram program;
   if (!program.Start()) {

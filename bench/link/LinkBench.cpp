@@ -63,15 +63,13 @@ struct Bench {
     window.OnRefresh = [this] { refreshed = Clock::now(); };
     return true;
   }
-  // Presses Connect and runs the search's first tick, which opens the port
-  // and greets the device; returns the time from the greeting to the
-  // connected event.
+  // Presses Connect, which opens the port and greets the device at once;
+  // returns the time from the greeting to the connected event.
   std::optional<double> Connect() {
-    link->LinkBtnClick(true);
     sequencerTicks = 0;
     refreshed.reset();
-    link->OnSearchTick();  // opens the port and greets the device
     const Clock::time_point greeting = Clock::now();
+    link->LinkBtnClick(true);
     if (!RunUntil([this] { return link->IsConnected(); }, 60000) || !refreshed) {
       return std::nullopt;
     }
