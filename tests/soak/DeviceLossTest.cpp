@@ -1,5 +1,5 @@
-// The device is pulled away while the operator drags a band marker: the
-// program says the link is lost and stays responsive; the device comes back
+// The device is pulled away while the operator drags a band marker: the port
+// reports it at once, the program says the link is lost and stays responsive; the device comes back
 // on another port, "联机" finds it there, downloads it and edits reach it.
 #include <QElapsedTimer>
 #include <QSlider>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "DeviceLink.h"
+#include "DeviceLinkTestPeer.h"
 #include "MainWindow.h"
 #include "QtSerialPort.h"
 #include "SimPty.h"
@@ -44,9 +45,20 @@ class DeviceLoss : public ::testing::Test {
     ASSERT_NE(first->SlavePath(), second->SlavePath());
     *ports = QStringList{QString::fromStdString(first->SlavePath())};
     link = std::make_unique<DeviceLink>(port, window, [list = ports] { return *list; });
-    window.SetMessageAnswerer([this](const QString&, const QString& text) { messages << text; });
+    window.SetMessageAnswerer([this](const QString&, const QString& text) {
+      messages << text;
+      if (text == LossMessage && sincePulled.isValid()) {
+        lossShownAfterMs = sincePulled.elapsed();
+        ticksToLoss = paceTicks - paceTicksAtPull;
+      }
+    });
     window.SetQuestionAnswerer(
         [](const QString&, const QString&, QuestionButtons) { return true; });
+    // Silence detection needs whole seconds of 20 ms pace ticks without an
+    // acknowledgement; counting ticks tells the two ways of noticing apart
+    // on a machine of any speed.
+    QObject::connect(&DeviceLinkTestPeer(*link).paceTimer(), &QTimer::timeout,
+                     [this] { ++paceTicks; });
     window.AttachLink(link.get());
     window.SetStatusDialog(&dialog);
     window.SetProgramDirectory(programDir.path());
@@ -93,6 +105,11 @@ class DeviceLoss : public ::testing::Test {
   QStringList messages;
   QTemporaryDir programDir;
   double longestMoveMs = 0;
+  int paceTicks = 0;
+  int paceTicksAtPull = 0;
+  int ticksToLoss = -1;
+  QElapsedTimer sincePulled;
+  qint64 lossShownAfterMs = -1;
 };
 
 TEST_F(DeviceLoss, PulledDuringAMarkerDragThenBackOnAnotherPort) {
@@ -103,16 +120,18 @@ TEST_F(DeviceLoss, PulledDuringAMarkerDragThenBackOnAnotherPort) {
 
   Watchdog watchdog;
   watchdog.Start();
-  QElapsedTimer sincePulled;
   // Up and to the right; the cable goes after 10 of 60 moves.
   Drag(marker, 60, QPoint(2, -1), 10, [&] {
     first->Stop();
     sincePulled.start();
+    paceTicksAtPull = paceTicks;
   });
-  // The loss is noticed once a few seconds pass without an acknowledgement.
+  // The port reports it is gone: the loss is noticed then, not after the
+  // seconds of silence that a device that stops answering takes.
   ASSERT_TRUE(QTest::qWaitFor([&] { return messages.contains(LossMessage); }, 40000))
       << messages.join(" | ").toStdString();
-  const double noticedAfterS = static_cast<double>(sincePulled.elapsed()) / 1000.0;
+  EXPECT_LT(ticksToLoss, 50) << "noticed by silence, not by the port";
+  const double noticedAfterS = static_cast<double>(lossShownAfterMs) / 1000.0;
   watchdog.Stop();
   EXPECT_EQ(messages.count(LossMessage), 1) << messages.join(" | ").toStdString();
   EXPECT_FALSE(link->IsConnected());
@@ -122,7 +141,7 @@ TEST_F(DeviceLoss, PulledDuringAMarkerDragThenBackOnAnotherPort) {
   EXPECT_LT(longestMoveMs, FreezeBoundMs);
   RecordProperty("loss_noticed_after_s", std::to_string(noticedAfterS));
   RecordProperty("longest_watchdog_gap_ms", std::to_string(watchdog.LongestGapMs()));
-  std::printf("loss noticed after %.1f s; longest watchdog gap %.1f ms, longest move %.1f ms\n",
+  std::printf("loss noticed after %.3f s; longest watchdog gap %.1f ms, longest move %.1f ms\n",
               noticedAfterS, watchdog.LongestGapMs(), longestMoveMs);
 
   // Nothing more happens by itself: no search, no second message.
