@@ -171,10 +171,14 @@ void DeviceLink::TakeNextStep(bool acknowledgement) {
   } else if (transferTimer.isActive() && StepAnswered()) {
     AdvanceTransfer();
   } else if (acknowledgement && paceTimer.isActive() && !PendingEvent) {
-    // A mode switch or save completes on the tick; everything else that
-    // waits goes on the acknowledgement that frees the line, and a mode save
-    // once nothing else waits.
+    // Everything that waits goes on the acknowledgement that frees the line,
+    // and a mode save once nothing else waits.
     if (SendNextWaitingFrame()) SendWaitingSave();
+  } else if (acknowledgement && paceTimer.isActive() && PendingEvent == EventModeSwitched) {
+    // The recall's acknowledgement starts the reload at once. A mode save
+    // completes on the tick instead: its message box must not open inside
+    // the receive handler.
+    TickPendingEvent();
   }
 }
 

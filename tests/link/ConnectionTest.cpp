@@ -752,6 +752,25 @@ TEST_F(Connection, APortThatReportsItselfGoneEndsTheLinkAtOnce) {
   }
 }
 
+// A mode recall's acknowledgement starts the reload then and there; a mode
+// save still completes on the next tick (its message box waits for the
+// operator and must not open inside the receive handler).
+TEST_F(Connection, TheRecallsAcknowledgementStartsTheReloadWithoutWaitingForATick) {
+  Connect();
+  link.StartModeSave(2, "Hall");
+  Ack();
+  EXPECT_THAT(window.Messages, IsEmpty());
+  Ticks(1);
+  EXPECT_THAT(window.Messages, ElementsAre(QStringLiteral("保存成功!")));
+
+  link.WriteParam(AddrCurrentMode, 3);
+  TakeFrames();
+  Ack();
+  EXPECT_TRUE(peer.transferTimer().isActive());
+  EXPECT_EQ(link.LinkStatusText(), QStringLiteral("加载中..."));
+  EXPECT_THAT(TakeFrames(), ElementsAre(kRequestChannel0));
+}
+
 // A port gone while the search waits is just a port that did not answer;
 // the other ports still may.
 TEST_F(Connection, APortGoneDuringTheSearchIsNoAnswer) {
