@@ -15,6 +15,8 @@ std::optional<ProgramArgs> ParseProgramArgs(const std::vector<std::string>& args
       parsed.demo = true;
     } else if (arg == "--help") {
       parsed.help = true;
+    } else if (arg == "--version") {
+      parsed.version = true;
     } else if (arg == "--port") {
       // "--port --demo" is a forgotten path, not a port named "--demo".
       if (k + 1 >= args.size() || args[k + 1].empty() || args[k + 1].starts_with("--")) {

@@ -1,4 +1,4 @@
-// Command line of aec-controller: [--port PATH]... [--demo] [--help]. Read
+// Command line of aec-controller: [--port PATH]... [--demo] [--version] [--help]. Read
 // before the application object exists, so a bad argument is answered even
 // where no display can be opened.
 #pragma once
@@ -17,13 +17,19 @@ struct ProgramArgs {
   QStringList ports;  // in the order given; empty: the ports present on this machine
   bool demo = false;  // a simulated processor waits after the ports
   bool help = false;
+  bool version = false;
 };
 
 inline constexpr const char* ProgramUsage =
     "usage: aec-controller [--port PATH]... [--demo]\n"
+    "Controls the audio effect processor found on a serial port.\n"
     "  --port PATH  look for the device on PATH only; repeat to try several, in order\n"
     "  --demo       try a simulated processor after the ports\n"
-    "  --help       show this text\n";
+    "  --version    show the version\n"
+    "  --help       show this text\n"
+    "A second start brings the running window to the front; one that names\n"
+    "ports with --port opens a window of its own, for another device.\n"
+    "example: aec-controller --port /dev/ttyUSB0 --demo\n";
 
 // Nothing when the arguments are not understood; *error then says why.
 std::optional<ProgramArgs> ParseProgramArgs(const std::vector<std::string>& args,

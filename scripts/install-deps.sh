@@ -10,6 +10,8 @@ packages=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
+  # Qt's own texts in Chinese: the message boxes' 是/否/确定/取消.
+  qt6-translations-l10n
 )
 
 missing=()

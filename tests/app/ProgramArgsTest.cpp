@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AecVersion.h"
 #include "ProgramArgs.h"
 
 namespace aec {
@@ -41,6 +42,7 @@ TEST(ProgramArgs, ParsesTheCommandLine) {
        false,
        ""},
       {"--help", {"--help"}, true, {}, false, true, ""},
+      {"--version", {"--version"}, true, {}, false, false, ""},
       {"--port without a value",
        {"--demo", "--port"},
        false,
@@ -78,6 +80,7 @@ TEST(ProgramArgs, ParsesTheCommandLine) {
     EXPECT_EQ(parsed->ports.size(), c.ports.size());
     EXPECT_EQ(parsed->demo, c.demo);
     EXPECT_EQ(parsed->help, c.help);
+    EXPECT_EQ(parsed->version, c.args == std::vector<std::string>{"--version"});
   }
 }
 
@@ -102,12 +105,14 @@ TEST(ProgramArgs, TheProgramAnswersItsCommandLineWithoutADisplay) {
   struct Case {
     QStringList args;
     int exitCode;
-    const char* reason;  // null: the usage goes to stdout
+    const char* reason;  // null: `out` goes to stdout
+    std::string out;
   };
   const Case cases[] = {
-      {{"--bogus"}, 2, "unknown argument '--bogus'"},
-      {{"--demo", "--port"}, 2, "--port needs a path"},
-      {{"--help"}, 0, nullptr},
+      {{"--bogus"}, 2, "unknown argument '--bogus'", ""},
+      {{"--demo", "--port"}, 2, "--port needs a path", ""},
+      {{"--help"}, 0, nullptr, ProgramUsage},
+      {{"--version"}, 0, nullptr, "aec-controller " + std::string(AecVersion) + "\n"},
   };
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("DISPLAY");
@@ -124,7 +129,7 @@ TEST(ProgramArgs, TheProgramAnswersItsCommandLineWithoutADisplay) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err;
     EXPECT_EQ(program.exitCode(), c.exitCode) << err;
     if (c.reason == nullptr) {
-      EXPECT_EQ(out, ProgramUsage);
+      EXPECT_EQ(out, c.out);
       EXPECT_EQ(err, "");
     } else {
       EXPECT_EQ(err, "aec-controller: " + std::string(c.reason) + "\n" + ProgramUsage);
