@@ -27,15 +27,12 @@
 namespace aec {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using bench::RunUntil;
+using bench::SecondsBetween;
 
 constexpr int ConnectTimeoutMs = 60000;
 constexpr int IdleTimeoutMs = 10000;
-
-double SecondsBetween(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
 
 // A device with a value of its own in every cell, so that what the window
 // shows before the download differs from what it shows after, and the Sing

@@ -2,12 +2,14 @@
 // sleeps 10 ms between rounds, so a benchmark waiting with it would be late
 // by up to 10 ms. RunUntil keeps the loop free to take every receive event
 // the moment it comes and checks its condition every millisecond.
+// SecondsBetween turns two moments of the steady clock into a figure.
 #pragma once
 
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace aec::bench {
@@ -25,6 +27,12 @@ inline bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
   QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
   loop.exec();
   return done();
+}
+
+using Clock = std::chrono::steady_clock;
+
+inline double SecondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
 }
 
 }  // namespace aec::bench

@@ -26,18 +26,15 @@
 namespace aec {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using bench::RunUntil;
+using bench::SecondsBetween;
 
 constexpr int ConnectTimeoutMs = 60000;
 // The bound on waiting for the message after the adapter is pulled.
 constexpr int LinkLostTimeoutMs = 20000;
 const QString DownloadStatus = QStringLiteral("连接中...");
 const QString LinkLostMessage = QStringLiteral("已断开连接!");
-
-double SecondsBetween(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
 
 SimOptions LineRateDevice(bool silent) {
   SimOptions options;

@@ -4,18 +4,17 @@
 // greeting to the connected event, and a mode recall from its write to the
 // reload's connected event.
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "DeviceLink.h"
+#include "EventLoopWait.h"
 #include "QtSerialPort.h"
 #include "RecordingLinkWindow.h"
 #include "SimPty.h"
@@ -23,23 +22,8 @@
 namespace aec {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Runs the event loop until `done` holds or the time is up. Unlike
-// QTest::qWaitFor, which sleeps 10 ms between rounds, this leaves the loop
-// free to take every receive event the moment it comes.
-bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
-  if (done()) return true;
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(1);
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return done();
-}
+using bench::Clock;
+using bench::RunUntil;
 
 SimOptions LineRate() {
   SimOptions options;
