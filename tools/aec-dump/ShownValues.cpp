@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 
 #include "Binding.h"
+#include "ConsoleLink.h"
 #include "DumpReport.h"
 #include "EqStrip.h"
 #include "MainWindow.h"
@@ -193,6 +196,8 @@ QString ChannelName(int channel) {
 
 QStringList ShownValueLines(const ParamStore& store) {
   MainWindow window;
+  // No one is there to press OK: a message of the window goes to stderr.
+  window.SetMessageAnswerer([](const QString&, const QString& text) { PrintLine(stderr, text); });
   window.BindControls();
   std::array<QStringList, ChannelCount> byChannel;
   // Group A with every other channel, then group B in group A's controls.
