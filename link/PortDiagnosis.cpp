@@ -52,7 +52,7 @@ DeviceFileState ProbeDeviceFile(const QString& path) {
 }
 
 PortOpenFailure ClassifyOpenFailure(OpenErrorKind error, const DeviceFileState& file) {
-  if (!file.exists) return {PortProblem::Vanished, {}};
+  if (!file.exists) return {file.listed ? PortProblem::Vanished : PortProblem::NoSuchPort, {}};
   switch (error) {
     case OpenErrorKind::Permission:
       // The port reports a lock held by another program as a permission error too.
@@ -92,6 +92,9 @@ QStringList SearchDiagnosis::Lines() const {
           break;
         case PortProblem::Vanished:
           why = QStringLiteral("vanished (unplugged or gone)");
+          break;
+        case PortProblem::NoSuchPort:
+          why = QStringLiteral("no such port");
           break;
         case PortProblem::None:
         case PortProblem::Other:

@@ -15,7 +15,8 @@ enum class PortProblem {
   None,
   NoPermission,  // the user may not open the device file
   Busy,          // another program holds the port
-  Vanished,      // the device file is gone (unplugged)
+  Vanished,      // the device file is gone while the system still lists the port (unplugged)
+  NoSuchPort,    // no device file and no port of that name: it never existed here
   Other,         // anything the operator cannot fix by hand
 };
 
@@ -42,11 +43,17 @@ struct DeviceFileState {
   bool exists = false;
   bool accessible = false;  // readable and writable by this process
   DeviceFileOwner owner;
+  // The system's list of serial ports names the port. An adapter being pulled
+  // is still listed for a moment after its device file went; a mistyped name
+  // or a pseudo-terminal whose program ended never is.
+  bool listed = false;
 };
 DeviceFileState ProbeDeviceFile(const QString& path);
 
 // How an open that the port reported as a permission error, a missing device
-// or a port already in use is to be read, given the device file's state.
+// or a port already in use is to be read, given the device file's state. A
+// missing device file is a port that vanished when the system still lists
+// the port, and no such port when it does not.
 enum class OpenErrorKind { Permission, NotFound, InUse, Other };
 PortOpenFailure ClassifyOpenFailure(OpenErrorKind error, const DeviceFileState& file);
 
@@ -57,7 +64,7 @@ class SearchDiagnosis {
   void NoAnswer(const QString& port);
   // One line per port the operator can do something about, in search order:
   // "/dev/ttyUSB0: no permission (...)", "...: busy (...)", "...: vanished
-  // (...)", "...: no answer". A permission line advises joining the owning
+  // (...)", "...: no such port", "...: no answer". A permission line advises joining the owning
   // group only where that grants access; otherwise it names the owner and the
   // mode and sends the operator to an administrator.
   QStringList Lines() const;

@@ -6,6 +6,8 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
+
 namespace aec {
 
 namespace {
@@ -72,7 +74,16 @@ PortOpenFailure QtSerialPort::DiagnoseOpen(const QString& name) const {
       break;
   }
   const QString path = name.startsWith('/') ? name : QSerialPortInfo(name).systemLocation();
-  return ClassifyOpenFailure(kind, ProbeDeviceFile(path));
+  DeviceFileState file = ProbeDeviceFile(path);
+  // Only a missing device file needs the port list: a port the system still
+  // lists was there and is going (unplugged); one it does not list never was.
+  if (!file.exists) {
+    const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();
+    file.listed = std::any_of(present.begin(), present.end(), [&](const QSerialPortInfo& info) {
+      return info.portName() == name || info.systemLocation() == path;
+    });
+  }
+  return ClassifyOpenFailure(kind, file);
 }
 
 bool QtSerialPort::Open(const QString& name) {

@@ -54,6 +54,9 @@ SimArgs ParseSimArgs(const std::vector<std::string_view>& args) {
     if (arg == "--help" || arg == "-h") {
       result.outcome = SimArgs::Outcome::Help;
       return result;
+    } else if (arg == "--version") {
+      result.outcome = SimArgs::Outcome::Version;
+      return result;
     } else if (arg == "--silent") {
       o.faults.silent = true;
     } else if (arg == "--bad-checksum") {
@@ -110,18 +113,27 @@ SimArgs ParseSimArgs(const std::vector<std::string_view>& args) {
       }
       (system ? o.systemPassword : o.keyLockPassword) = std::string(*v);
     } else {
-      return error("unknown option: " + std::string(arg));
+      const bool option = arg.starts_with('-');
+      return error((option ? "unknown option '" : "unexpected argument '") + std::string(arg) +
+                   "'");
     }
   }
   return result;
 }
 
+std::string SimSynopsis(std::string_view program) {
+  const std::string name(program);
+  return "usage: " + name + " [options]\n       " + name + " --help | --version\n";
+}
+
 std::string SimUsage(std::string_view program) {
-  std::string text = "usage: " + std::string(program) + " [options]\n";
+  std::string text = SimSynopsis(program) + "\n";
   text +=
       "Serves a simulated audio effect processor, in its factory state, on a\n"
       "pseudo-terminal; the first line of output is the terminal's path. Runs\n"
       "until SIGTERM or SIGINT.\n"
+      "\n"
+      "Options:\n"
       "  --silent            receive frames but never answer\n"
       "  --silent-after N    go silent after N frames\n"
       "  --drop-acks P       lose each acknowledgement with probability P (0 to 1)\n"
@@ -140,7 +152,20 @@ std::string SimUsage(std::string_view program) {
       "  --no-line           answer at once, without the line's pace\n"
       "  --ack-aa            acknowledge with FE AA instead of FE BB\n"
       "  --reply-a0          send reply frames with command A0 instead of A7\n"
-      "  --help              show this text\n";
+      "  --help              show this text\n"
+      "  --version           print the version\n"
+      "\n"
+      "Examples:\n"
+      "  " +
+      std::string(program) +
+      "            prints a path such as /dev/pts/5; then, in\n"
+      "                            another terminal: aec-dump --port /dev/pts/5\n"
+      "  " +
+      std::string(program) +
+      " --drop-acks 0.1 --seed 7\n"
+      "\n"
+      "Exit status: 0 stopped by a signal, 1 the terminal could not be opened,\n"
+      "2 usage error.\n";
   return text;
 }
 

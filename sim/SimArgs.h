@@ -1,4 +1,5 @@
-// Command line of aec-device-sim: which faults the served device injects.
+// Command line of aec-device-sim: which faults the served device injects, or
+// --help, or --version.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ struct SimArgs {
     return options;
   }
 
-  enum class Outcome { Run, Help, Error };
+  enum class Outcome { Run, Help, Version, Error };
   Outcome outcome = Outcome::Run;
   SimOptions options = DefaultOptions();
   std::string error;  // what was wrong, for Outcome::Error
@@ -27,6 +28,10 @@ struct SimArgs {
 // Parses the arguments after the program name.
 SimArgs ParseSimArgs(const std::vector<std::string_view>& args);
 
+// The usage lines alone, as a usage error shows them.
+std::string SimSynopsis(std::string_view program);
+// The whole help: the usage lines, what the program does, every option and
+// examples.
 std::string SimUsage(std::string_view program);
 
 }  // namespace aec

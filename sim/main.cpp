@@ -8,20 +8,26 @@
 #include <string_view>
 #include <vector>
 
+#include "AecVersion.h"
 #include "SimArgs.h"
 #include "SimPty.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const aec::SimArgs parsed = aec::ParseSimArgs(args);
-  const std::string_view program = argc > 0 ? argv[0] : "aec-device-sim";
-  if (parsed.outcome == aec::SimArgs::Outcome::Help) {
-    std::cout << aec::SimUsage(program);
-    return 0;
-  }
-  if (parsed.outcome == aec::SimArgs::Outcome::Error) {
-    std::cerr << program << ": " << parsed.error << "\n" << aec::SimUsage(program);
-    return 2;
+  const std::string_view program = "aec-device-sim";
+  switch (parsed.outcome) {
+    case aec::SimArgs::Outcome::Help:
+      std::cout << aec::SimUsage(program);
+      return 0;
+    case aec::SimArgs::Outcome::Version:
+      std::cout << program << ' ' << aec::AecVersion << '\n';
+      return 0;
+    case aec::SimArgs::Outcome::Error:
+      std::cerr << program << ": " << parsed.error << '\n' << aec::SimSynopsis(program);
+      return 2;
+    case aec::SimArgs::Outcome::Run:
+      break;
   }
 
   // The serving thread inherits the blocked mask, so the two signals are

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "LinkFixture.h"
+#include "SimPty.h"
 
 namespace aec::e2e {
 namespace {
@@ -51,10 +52,8 @@ TEST_F(DumpTool, PrintsTheDeviceStateAndSaysGoodbye) {
   EXPECT_EQ(state[0], "identifier 1234ABCD");
   EXPECT_EQ(state[1], "system-password 123456");
   EXPECT_EQ(state[2], "keylock-password 1234");
-  for (int n = 1; n <= 15; ++n) {
-    EXPECT_TRUE(state[2 + n].startsWith(QStringLiteral("mode %1 Mode %1").arg(n)))
-        << state[2 + n].toStdString();
-  }
+  // The names without the blanks the device pads them with.
+  for (int n = 1; n <= 15; ++n) EXPECT_EQ(state[2 + n], QStringLiteral("mode %1 Mode %1").arg(n));
   for (int c = 0; c < 10; ++c) {
     const QStringList fields = state[18 + c].split(' ');
     EXPECT_EQ(fields[0], "channel");
@@ -99,8 +98,60 @@ TEST_F(DumpTool, TimingPrintsTheSearchTheDownloadAndEachPhase) {
 TEST_F(DumpTool, NoDeviceExitsOneWithTheMessage) {
   QString out, err;
   EXPECT_EQ(Dump({"--port", "/dev/aec-no-such-port"}, &out, &err), 1);
-  EXPECT_TRUE(err.contains(QStringLiteral("连接失败!"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("连接失败!\n/dev/aec-no-such-port: no such port\n")))
+      << err.toStdString();
   EXPECT_TRUE(out.isEmpty());
+}
+
+// --values against a device whose memory holds known values: each value is
+// printed as the window shows it, with its unit or the name of its choice.
+TEST(DumpToolValues, PrintsEachValueAsTheWindowShowsIt) {
+  SimPty device;  // factory state: mode 1, "KTV" padded to 20 characters, is current
+  ASSERT_TRUE(device.Start());
+  const struct {
+    int channel;
+    int index;  // in the memory's layout, the Sing set
+    int value;
+    const char* line;
+  } cases[] = {
+      {ChannelMusic, EqFieldIndex(ChannelMusic, 0, EqFieldGain), 150,
+       "value music EQ1.gain 6.0 dB"},
+      {ChannelMain, EqFieldIndex(ChannelMain, 1, EqFieldFreq), 168, "value main EQ2.freq 500.0 Hz"},
+      {ChannelMicB, EqFieldIndex(ChannelMicB, 2, EqFieldQ), 0, "value mic-b EQ3.q 0.40"},
+      {ChannelMain, EqFieldIndex(ChannelMain, 0, EqFieldType), 1, "value main EQ1.type LSEQ"},
+      {ChannelSub, 8, 1, "value sub MusHPType Butterworth 24dB"},
+      {ChannelMicA, 1, 2, "value mic-a FBERadio 2"},
+      {ChannelMicA, 0, 1, "value mic-a HPFre 19.7Hz"},
+      {ChannelEcho, 0, 0, "value echo EffPhase -"},
+      {ChannelEcho, 1, 77, "value echo EffLevel 77 %"},
+      {ChannelMain, 26, 1, "value main Lmute on"},
+  };
+  device.WithProcessor([&](SimProcessor& processor) {
+    for (const auto& c : cases) processor.MutableState().memory.Set(c.channel, c.index, c.value);
+  });
+  QProcess dump;
+  dump.start(QStringLiteral(AEC_DUMP_PATH),
+             {"--port", QString::fromStdString(device.SlavePath()), "--values"});
+  ASSERT_TRUE(dump.waitForFinished(120000));
+  const QString err = QString::fromUtf8(dump.readAllStandardError());
+  ASSERT_EQ(dump.exitCode(), 0) << err.toStdString();
+  const QStringList lines =
+      QString::fromUtf8(dump.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  const std::string shown = lines.join('\n').toStdString();
+  for (const auto& c : cases) EXPECT_TRUE(lines.contains(QString::fromUtf8(c.line))) << c.line;
+  EXPECT_TRUE(lines.contains("mode 1 KTV")) << shown;
+  EXPECT_TRUE(lines.contains("value system Mode 1-KTV")) << shown;
+  // The raw rows stay; every channel has its values, and every line has a text.
+  EXPECT_EQ(lines.filter(QRegularExpression("^channel ")).size(), 10);
+  const QRegularExpression valueLine(QStringLiteral("^value ([a-z-]+) \\S+ \\S.*$"));
+  QStringList channels;
+  for (const QString& line : lines.filter(QRegularExpression("^value "))) {
+    const QRegularExpressionMatch m = valueLine.match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    if (!channels.contains(m.captured(1))) channels << m.captured(1);
+  }
+  EXPECT_EQ(channels, (QStringList{"music", "mic-a", "mic-b", "echo", "reverb", "main", "sub",
+                                   "center", "surround", "system"}));
 }
 
 TEST_F(DumpTool, HelpPrintsTheUsage) {

@@ -232,7 +232,9 @@ TEST(PortDiagnosis, OpenFailuresReadWithTheDeviceFilesState) {
   const DeviceFileOwner dialout{QStringLiteral("root"), QStringLiteral("dialout"), 0660};
   const DeviceFileState locked{true, false, dialout};
   const DeviceFileState open{true, true, dialout};
-  const DeviceFileState gone{};
+  const DeviceFileState gone{};  // nor does the system list the port
+  DeviceFileState unplugged{};   // the system still lists the port
+  unplugged.listed = true;
   const struct {
     OpenErrorKind error;
     DeviceFileState file;
@@ -242,18 +244,36 @@ TEST(PortDiagnosis, OpenFailuresReadWithTheDeviceFilesState) {
       {OpenErrorKind::Permission, open, {PortProblem::Busy, {}}},  // a lock held elsewhere
       {OpenErrorKind::InUse, open, {PortProblem::Busy, {}}},
       {OpenErrorKind::NotFound, open, {PortProblem::Vanished, {}}},
-      {OpenErrorKind::Permission, gone, {PortProblem::Vanished, {}}},
+      {OpenErrorKind::Permission, gone, {PortProblem::NoSuchPort, {}}},
+      {OpenErrorKind::NotFound, gone, {PortProblem::NoSuchPort, {}}},
+      {OpenErrorKind::NotFound, unplugged, {PortProblem::Vanished, {}}},
+      {OpenErrorKind::Permission, unplugged, {PortProblem::Vanished, {}}},
       {OpenErrorKind::Other, open, {PortProblem::Other, {}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ClassifyOpenFailure(c.error, c.file), c.expected)
-        << static_cast<int>(c.error) << " exists " << c.file.exists;
+        << static_cast<int>(c.error) << " exists " << c.file.exists << " listed " << c.file.listed;
   }
   SearchDiagnosis unknownGroup;
   unknownGroup.OpenFailed(QStringLiteral("ttyS9"), {PortProblem::NoPermission, {}});
   EXPECT_EQ(
       unknownGroup.Lines(),
       QStringList{QStringLiteral("ttyS9: no permission (ask for read and write access to it)")});
+}
+
+// A name that never was a port here (a mistyped --port, a pseudo-terminal
+// whose program ended) is told apart from a port that was unplugged.
+TEST(PortDiagnosis, AMissingPortIsNoSuchPortAndAnUnpluggedOneVanished) {
+  SearchDiagnosis diagnosis;
+  diagnosis.OpenFailed(QStringLiteral("/dev/ttyUSB9"),
+                       ClassifyOpenFailure(OpenErrorKind::NotFound, DeviceFileState{}));
+  DeviceFileState unplugged;
+  unplugged.listed = true;
+  diagnosis.OpenFailed(QStringLiteral("ttyUSB0"),
+                       ClassifyOpenFailure(OpenErrorKind::NotFound, unplugged));
+  EXPECT_EQ(diagnosis.Lines(),
+            (QStringList{QStringLiteral("/dev/ttyUSB9: no such port"),
+                         QStringLiteral("ttyUSB0: vanished (unplugged or gone)")}));
 }
 
 // Joining the owning group is advised only where it grants access: the group

@@ -138,7 +138,8 @@ TEST(QtSerialPortOnPty, OpeningAMissingPortFailsWithAReason) {
   QtSerialPort port;
   EXPECT_FALSE(port.Open(QStringLiteral("/dev/does-not-exist-aec")));
   EXPECT_FALSE(port.ErrorText().isEmpty());
-  EXPECT_EQ(port.LastOpenFailure().problem, PortProblem::Vanished);
+  // Neither a device file nor a port the system lists: it never existed.
+  EXPECT_EQ(port.LastOpenFailure().problem, PortProblem::NoSuchPort);
   EXPECT_FALSE(port.Open(QString()));
   EXPECT_FALSE(port.IsOpen());
 }

@@ -166,7 +166,7 @@ TEST(DeviceSimProgramTest, UnknownOptionPrintsUsageAndExits2) {
   ASSERT_GT(child.pid, 0);
   const std::string err = ReadText(child.err, false);
   EXPECT_EQ(WaitExit(child.pid), 2);
-  EXPECT_NE(err.find("unknown option: --frobnicate"), std::string::npos) << err;
+  EXPECT_NE(err.find("aec-device-sim: unknown option '--frobnicate'"), std::string::npos) << err;
   EXPECT_NE(err.find("usage:"), std::string::npos) << err;
   EXPECT_TRUE(ReadText(child.out, false).empty());
   close(child.out);

@@ -19,6 +19,10 @@ std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args
     const bool hasValue = k + 1 < args.size();
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--values") {
+      options.values = true;
     } else if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--timing") {
@@ -37,7 +41,8 @@ std::optional<DumpOptions> ParseDumpOptions(const std::vector<std::string>& args
       }
       options.holdSeconds = seconds;
     } else {
-      return fail("unknown argument '" + arg + "'");
+      const bool option = arg.starts_with('-');
+      return fail((option ? "unknown option '" : "unexpected argument '") + arg + "'");
     }
   }
   return options;

@@ -1,16 +1,19 @@
 // aec-dump: finds the device on a serial port, downloads its whole state,
 // prints it, keeps the link for a while and says goodbye. A terminal's view
 // of the same link object the window uses.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 #include <memory>
 
+#include "AecVersion.h"
 #include "ConsoleLink.h"
 #include "DumpOptions.h"
 #include "DumpReport.h"
 #include "QtSerialPort.h"
+#include "ShownValues.h"
 #include "TracingPort.h"
 #include "TransferTimeline.h"
 
@@ -52,6 +55,9 @@ int Run(const DumpOptions& options) {
       for (const QString& line : DumpReportLines(link.Params(), console.Window().deviceId)) {
         PrintLine(stdout, line);
       }
+      if (options.values) {
+        for (const QString& line : ShownValueLines(link.Params())) PrintLine(stdout, line);
+      }
       if (options.timing) {
         for (const QString& line : timeline.Lines())
           PrintLine(stdout, QStringLiteral("time ") + line);
@@ -69,17 +75,28 @@ int Run(const DumpOptions& options) {
 }  // namespace aec
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const auto options = aec::ParseDumpOptions(args, &error);
   if (!options) {
-    std::fprintf(stderr, "aec-dump: %s\n%s\n", error.c_str(), aec::DumpUsage);
+    std::fprintf(stderr, "aec-dump: %s\n%s", error.c_str(), aec::DumpUsage);
     return 2;
   }
   if (options->help) {
-    std::printf("%s\n", aec::DumpUsage);
+    std::printf("%s\n%s", aec::DumpUsage, aec::DumpHelpBody);
     return 0;
   }
+  if (options->version) {
+    std::printf("aec-dump %s\n", aec::AecVersion);
+    return 0;
+  }
+  if (!options->values) {
+    QCoreApplication app(argc, argv);
+    return aec::Run(*options);
+  }
+  // The values are read from the window's own controls, built offscreen:
+  // nothing is shown, and no display is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   return aec::Run(*options);
 }

@@ -48,6 +48,16 @@ void AppendFixed(std::string& out, double value, int decimals) {
 
 }  // namespace
 
+EqCurveRequest EqCurveRequestOf(std::span<const std::string_view> args) {
+  for (std::string_view arg : args) {
+    if (arg == "--help" || arg == "-h") return EqCurveRequest::Help;
+  }
+  for (std::string_view arg : args) {
+    if (arg == "--version") return EqCurveRequest::Version;
+  }
+  return EqCurveRequest::Curves;
+}
+
 EqCurveArgs ParseEqCurveArgs(std::span<const std::string_view> args) {
   if (args.empty() || args.size() % 4 != 0) {
     return "expected groups of four arguments, got " + std::to_string(args.size());

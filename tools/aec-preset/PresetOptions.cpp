@@ -37,6 +37,9 @@ PresetArgs ParsePresetArgs(const std::vector<std::string>& args) {
     } else if (arg == "--help" || arg == "-h") {
       parsed.outcome = PresetArgs::Outcome::Help;
       return parsed;
+    } else if (arg == "--version") {
+      parsed.outcome = PresetArgs::Outcome::Version;
+      return parsed;
     } else if (arg == PortOptionName) {
       std::string why;
       if (!TakePortOption(args, k, parsed.ports, &why)) return fail(why);

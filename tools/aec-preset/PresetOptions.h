@@ -13,7 +13,7 @@ namespace aec {
 enum class PresetCommand { Show, Save, Load };
 
 struct PresetArgs {
-  enum class Outcome { Run, Help, Error };
+  enum class Outcome { Run, Help, Version, Error };
   Outcome outcome = Outcome::Run;
   PresetCommand command = PresetCommand::Show;
   QString file;
@@ -25,8 +25,13 @@ inline constexpr const char* PresetUsage =
     "usage: aec-preset show FILE\n"
     "       aec-preset save FILE [--port PATH]...\n"
     "       aec-preset load FILE [--port PATH]...\n"
+    "       aec-preset --help | --version\n";
+
+inline constexpr const char* PresetHelpBody =
     "Backs up and restores the device's audio channels 0 to 8 as a preset file,\n"
     "the same file the program's system page saves and loads.\n"
+    "\n"
+    "Commands:\n"
     "  show FILE     check FILE as the program does and print its channels,\n"
     "                one 'channel C V...' line each (as aec-dump prints them)\n"
     "  save FILE     find the device, download its state and write it to FILE;\n"
@@ -34,8 +39,15 @@ inline constexpr const char* PresetUsage =
     "                leaves it as it was)\n"
     "  load FILE     check FILE, find the device and upload FILE's channels to it;\n"
     "                a refused file is reported before any port is opened\n"
+    "Options:\n"
     "  --port PATH   serial port to search, repeatable (default: every port present)\n"
     "  --help        show this text\n"
+    "  --version     print the version\n"
+    "\n"
+    "Examples:\n"
+    "  aec-preset save backup.Zmcf --port /dev/ttyUSB0\n"
+    "  aec-preset load backup.Zmcf\n"
+    "\n"
     "Exit status: 0 done, 1 failed (the reason is on stderr), 2 usage error.\n";
 
 // Parses the arguments after the program name. Options may come anywhere;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AecVersion.h"
 #include "PresetCommands.h"
 #include "PresetOptions.h"
 
@@ -16,7 +17,10 @@ int main(int argc, char** argv) {
       aec::ParsePresetArgs(std::vector<std::string>(argv + 1, argv + argc));
   switch (parsed.outcome) {
     case aec::PresetArgs::Outcome::Help:
-      std::fputs(aec::PresetUsage, stdout);
+      std::printf("%s\n%s", aec::PresetUsage, aec::PresetHelpBody);
+      return 0;
+    case aec::PresetArgs::Outcome::Version:
+      std::printf("aec-preset %s\n", aec::AecVersion);
       return 0;
     case aec::PresetArgs::Outcome::Error:
       std::fprintf(stderr, "aec-preset: %s\n%s", parsed.error.c_str(), aec::PresetUsage);

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "AecVersion.h"
 #include "DeviceLink.h"
 #include "MainWindow.h"
 #include "QtSerialPort.h"
@@ -25,47 +26,84 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: aec-screens DIR [--controls] [--device] [--scale N]\n";
+constexpr const char* Usage =
+    "usage: aec-screens DIR [--controls] [--device] [--scale N]\n"
+    "       aec-screens --help | --version\n";
+constexpr const char* HelpBody =
+    "Renders the eight pages of the main window, without a display, to\n"
+    "DIR/page0.png ... DIR/page7.png (DIR is made when missing).\n"
+    "\n"
+    "Options:\n"
+    "  --controls  list every named control on stdout: name, class, x, y, width,\n"
+    "              height in the window, visible (1/0), enabled (1/0)\n"
+    "  --device    fill the window by a download from the simulated processor in\n"
+    "              its factory state, as an operator sees it after connecting\n"
+    "  --scale N   render at device pixel ratio N (0.5 to 4)\n"
+    "  --help      show this text\n"
+    "  --version   print the version\n"
+    "\n"
+    "Example:\n"
+    "  aec-screens shots --device --scale 2\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (the reason is on stderr), 2 usage error.\n";
 
 struct ScreenOptions {
   std::string directory;
   bool listControls = false;
   bool device = false;
   double scale = 1.0;
+  bool help = false;
+  bool version = false;
 };
 
 // Read before the application object exists: the scale factor must be set
-// before Qt starts.
-bool ParseOptions(int argc, char** argv, ScreenOptions& options) {
+// before Qt starts. Returns what is wrong with the arguments; empty when
+// nothing is.
+std::string ParseOptions(int argc, char** argv, ScreenOptions& options) {
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
-    if (arg == "--controls") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return {};
+    } else if (arg == "--version") {
+      options.version = true;
+      return {};
+    } else if (arg == "--controls") {
       options.listControls = true;
     } else if (arg == "--device") {
       options.device = true;
     } else if (arg == "--scale") {
-      if (k + 1 >= argc) return false;
+      if (k + 1 >= argc) return "--scale needs a number";
       char* end = nullptr;
       options.scale = std::strtod(argv[++k], &end);
       if (end == argv[k] || *end != '\0' || !(options.scale >= 0.5 && options.scale <= 4)) {
-        return false;
+        return "--scale takes a number from 0.5 to 4, got '" + std::string(argv[k]) + "'";
       }
     } else if (options.directory.empty() && !arg.starts_with("--")) {
       options.directory = arg;
     } else {
-      return false;
+      const bool option = arg.starts_with('-');
+      return (option ? "unknown option '" : "unexpected argument '") + std::string(arg) + "'";
     }
   }
-  return !options.directory.empty();
+  return options.directory.empty() ? "no DIR given" : "";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ScreenOptions options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::fputs(Usage, stderr);
+  if (const std::string error = ParseOptions(argc, argv, options); !error.empty()) {
+    std::fprintf(stderr, "aec-screens: %s\n%s", error.c_str(), Usage);
     return 2;
+  }
+  if (options.help) {
+    std::printf("%s\n%s", Usage, HelpBody);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("aec-screens %s\n", aec::AecVersion);
+    return 0;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (options.scale != 1.0) qputenv("QT_SCALE_FACTOR", QByteArray::number(options.scale));
