@@ -219,6 +219,9 @@ class MainWindow : public QWidget, public LinkWindow {
   void SelectMarkerBandEdit(int marker, int field);
   // The held marker where it stands now, with the page's rules.
   MarkerDrag MarkerPlace(const QWidget* marker) const;
+  // A pointer position `at` in a marker widget, as a position in the
+  // marker's place (EqGraphView::MarkerPlace).
+  QPoint PointerInMarkerPlace(const QWidget* marker, QPoint at) const;
   void StepMarkerQ(int step);
   void ApplySlotValue(const SlotControlRef& ref, double value, bool send);
   void RebindEqPass(int channel);

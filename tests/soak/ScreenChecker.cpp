@@ -378,11 +378,11 @@ void ScreenChecker::CheckGraph(const ParamImageTable& image, int page) {
     // the drag's reading of that place is the value the curve shows.
     const GraphPoint at = MarkerTopLeft(want, marker->height(), graph.Axis());
     const bool band = m < HighPassMarker;
-    const MarkerDrag here{page, true, m, marker->x(), marker->y(), marker->height()};
+    const GraphPoint place = graph.MarkerPlace(m);  // the widget is kept inside the image
+    const MarkerDrag here{page, true, m, place.x, place.y, marker->height()};
     const MarkerDragResult read = PositionDrag(here, 0, 0, graph.Axis());
-    const bool placed = marker->pos() == QPoint(at.x, at.y) ||
-                        (!read.ignored && read.freqIndex == SlotFreqIndex(want) &&
-                         (!band || read.gainIndex == SlotGainIndex(want)));
+    const bool placed = place == at || (!read.ignored && read.freqIndex == SlotFreqIndex(want) &&
+                                        (!band || read.gainIndex == SlotGainIndex(want)));
     const auto where = [band](QPoint p, float freqIndex, float gainIndex) {
       QString text = QStringLiteral("at (%1, %2), frequency index %3")
                          .arg(p.x())
@@ -391,7 +391,7 @@ void ScreenChecker::CheckGraph(const ParamImageTable& image, int page) {
       if (band) text += QStringLiteral(", gain index %1").arg(static_cast<double>(gainIndex));
       return text;
     };
-    const QString shown = where(marker->pos(), read.freqIndex, read.gainIndex);
+    const QString shown = where(QPoint(place.x, place.y), read.freqIndex, read.gainIndex);
     Expect(marker->objectName(), shown,
            placed ? shown : where(QPoint(at.x, at.y), SlotFreqIndex(want), SlotGainIndex(want)));
   }
