@@ -231,6 +231,10 @@ void MainWindow::BuildGraphPanel(QWidget* root) {
     SetTag(handle, marker);
     return handle;
   });
+  // Over the markers as well: they show the graph's tip.
+  graph_->setToolTip(
+      QStringLiteral("左键拖动标记：调节频率和增益\n"
+                     "右键按住标记左右移动：调节Q值（上下移动无效）"));
 
   // Bottom bar.
   auto* bar = new QWidget(panel);

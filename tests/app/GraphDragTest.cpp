@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -306,6 +307,29 @@ TEST_F(GraphDragTest, RightButtonStepsTheQOnTheMarkerAndEveryThreePixelsOverTheI
   Release(marker);
   EXPECT_EQ(window.Bindings().ActiveEdit, window.Bindings().Main(q - 1));  // the gain box
   EXPECT_EQ(window.Graph().Slots().Slot(2).q, static_cast<float>(QScale.Value(19)));
+}
+
+// Resting the pointer on a marker or on the graph shows how the buttons drag:
+// the left one moves frequency and gain, the right one steps the Q by
+// sideways moves only.
+TEST_F(GraphDragTest, TheGraphsTipSaysWhatEachButtonDragDoes) {
+  window.show();
+  OnPage(3);
+  for (QWidget* target : {Marker(0), Find("Image1")}) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    QToolTip::hideText();
+    const QPoint at = Centre(target);
+    QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &help);
+    const QString tip = QToolTip::text();
+    EXPECT_TRUE(tip.contains(QStringLiteral("左键")) && tip.contains(QStringLiteral("频率")) &&
+                tip.contains(QStringLiteral("增益")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("右键")) && tip.contains(QStringLiteral("左右移动")) &&
+                tip.contains(QStringLiteral("Q值")))
+        << tip.toStdString();
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(GraphDragTest, ADragToTheIndexAnotherBandLastSentStillSendsIt) {
