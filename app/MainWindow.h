@@ -21,6 +21,7 @@
 #include "StatusDialog.h"
 
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QMouseEvent;
 class QPlainTextEdit;
@@ -120,7 +121,15 @@ class MainWindow : public QWidget, public LinkWindow {
   // when it can be written, else the per-user data directory. Made at start-up.
   QString PresetBaseDirectory() const { return presetBase_; }
   void PreparePresetDirectory();
+  // Reads the list afresh; the name box shows the current row.
   void RefreshPresetList();
+  // The list after another program added, removed or renamed files in the
+  // presets folder: the selected file stays selected while it exists, and
+  // the name box keeps what it holds unless it named a file that has gone.
+  void FollowPresetFolder();
+  // Reports every change of the presets folder (PreparePresetDirectory
+  // chooses the folder); null before.
+  const QFileSystemWatcher* PresetFolderWatcher() const { return presetWatcher_; }
   void ValueListEditor1Click(int row);
   void RzBmpButton120Click();  // "保存数据到电脑"
   void RzBmpButton119Click();  // "上传数据到设备"
@@ -225,6 +234,10 @@ class MainWindow : public QWidget, public LinkWindow {
   void StepMarkerQ(int step);
   void ApplySlotValue(const SlotControlRef& ref, double value, bool send);
   void RebindEqPass(int channel);
+  void WatchPresetFolder();
+  // FileNameTable and the grid's rows from the presets folder; the current
+  // row is left to the caller.
+  void FillPresetList();
   // The page's selected band with its readout; nothing on the system page.
   void RedrawSelectedBand();
   // Saving modes and the music input gain follow the access level.
@@ -254,6 +267,7 @@ class MainWindow : public QWidget, public LinkWindow {
   // pointer leaves it.
   std::optional<QPoint> titleGrab_;
   UserAccess* access_ = nullptr;  // the system page's passwords; a child of the window
+  QFileSystemWatcher* presetWatcher_ = nullptr;  // the presets folder; a child of the window
 };
 
 }  // namespace aec
