@@ -65,6 +65,9 @@ class MainWindow : public QWidget, public LinkWindow {
   // The status dialog becomes the window's own: it goes when the window
   // closes and never keeps the program running by itself.
   void SetStatusDialog(StatusDialog* dialog);
+  // The port the simulated processor of --demo answers on; empty: none.
+  // While the link is connected to it, "演示" shows in the title strip.
+  void SetDemoPort(const QString& port);
   void SetMessageAnswerer(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
   void SetQuestionAnswerer(QuestionAnswerer answerer) { questioner_ = std::move(answerer); }
 
@@ -235,6 +238,8 @@ class MainWindow : public QWidget, public LinkWindow {
   void ApplySlotValue(const SlotControlRef& ref, double value, bool send);
   void RebindEqPass(int channel);
   void WatchPresetFolder();
+  // "演示" while the link holds the --demo port.
+  void ShowDemoLabel();
   // FileNameTable and the grid's rows from the presets folder; the current
   // row is left to the caller.
   void FillPresetList();
@@ -268,6 +273,10 @@ class MainWindow : public QWidget, public LinkWindow {
   std::optional<QPoint> titleGrab_;
   UserAccess* access_ = nullptr;  // the system page's passwords; a child of the window
   QFileSystemWatcher* presetWatcher_ = nullptr;  // the presets folder; a child of the window
+  QString demoPort_;
+  // The Connect button shows selected: the link searches, downloads or is
+  // connected, and has not ended since.
+  bool linkHeld_ = false;
 };
 
 }  // namespace aec
