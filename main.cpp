@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   }
 
   aec::MainWindow window;
+  window.SetDemoPort(simulatedPort);
   aec::QtSerialPort port;
   aec::DeviceLink link(port, window, [ports = args->ports, simulatedPort] {
     return aec::SearchPortList(ports, &aec::QtSerialPort::AvailablePortNames, simulatedPort);

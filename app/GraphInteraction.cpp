@@ -61,7 +61,16 @@ EditBox* MainWindow::MarkerBandEdit(int marker, int field) const {
 
 MarkerDrag MainWindow::MarkerPlace(const QWidget* marker) const {
   const int page = binding_->ShownPage();
-  return {page, EqEditable(), drag_.marker, marker->x(), marker->y(), marker->height()};
+  const GraphPoint place = graph_->MarkerPlace(Tag(marker));
+  return {page, EqEditable(), drag_.marker, place.x, place.y, marker->height()};
+}
+
+QPoint MainWindow::PointerInMarkerPlace(const QWidget* marker, QPoint at) const {
+  // At an edge the widget is shown inside the image, away from its place:
+  // the pointer is taken where it is over the graph, so each pixel it moves
+  // is a pixel of the value's axis.
+  const GraphPoint place = graph_->MarkerPlace(Tag(marker));
+  return at + marker->pos() - QPoint(place.x, place.y);
 }
 
 void MainWindow::SelectMarkerBandEdit(int marker, int field) {
@@ -81,8 +90,9 @@ void MainWindow::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoin
   const int tag = Tag(marker);
   if (!marker || graph_->Marker(tag) != marker) return;
   marker->setCursor(Qt::CrossCursor);
-  drag_.grabX = at.x();
-  drag_.grabY = at.y();
+  const QPoint grab = PointerInMarkerPlace(marker, at);
+  drag_.grabX = grab.x();
+  drag_.grabY = grab.y();
   drag_.grabInImage = false;
   drag_.dragging = true;
   drag_.marker = tag;
@@ -122,8 +132,9 @@ void MainWindow::MarkerMousePress(QWidget* marker, Qt::MouseButton button, QPoin
   }
 }
 
-void MainWindow::MarkerMouseMove(QWidget* marker, QPoint at) {
+void MainWindow::MarkerMouseMove(QWidget* marker, QPoint pointer) {
   if (!drag_.dragging || !WindowReady || drag_.marker < 0) return;
+  const QPoint at = PointerInMarkerPlace(marker, pointer);
   if (drag_.qAdjust) {
     if (!IsBandMarker(drag_.marker)) return;
     if (at.x() > drag_.grabX) {
@@ -142,7 +153,7 @@ void MainWindow::MarkerMouseMove(QWidget* marker, QPoint at) {
   const MarkerDragResult moved =
       PositionDrag(MarkerPlace(marker), at.x() - drag_.grabX, at.y() - drag_.grabY, graph_->Axis());
   if (moved.ignored) return;
-  marker->move(moved.left, moved.top);
+  graph_->PlaceMarker(Tag(marker), {moved.left, moved.top});
   drag_.dragFreq = moved.dragFreq;
   drag_.dragGain = moved.dragGain;
   drag_.lastMarker = drag_.marker;
@@ -305,8 +316,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
       if (drag_.qAdjust && (outside || drag_.grabInImage)) {
         if (!drag_.grabInImage) {
-          drag_.grabX += widget->x();
-          drag_.grabY += widget->y();
+          const GraphPoint place = graph_->MarkerPlace(Tag(widget));
+          drag_.grabX += place.x;
+          drag_.grabY += place.y;
           drag_.grabInImage = true;
         }
         GraphImageMouseMove(inImage, mouse->buttons());

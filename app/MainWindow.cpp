@@ -53,6 +53,27 @@ constexpr QRect GraphInnerDesign{
     40, 13, MainWindow::ClientWidth - 40 - CurrentBandWidth - 12,
     MainWindow::ClientHeight - GraphPanelTop - 13 - BottomBarHeight - 24};
 
+// "演示" on an amber plate after the title's text, hidden until the link is
+// connected to the simulated processor of --demo.
+void MakeDemoLabel(QWidget* root, const QLabel& title) {
+  auto* demo = new QLabel(QStringLiteral("演示"), root);
+  demo->setObjectName(QStringLiteral("DemoLabel"));
+  demo->setAlignment(Qt::AlignCenter);
+  QFont bold = root->font();
+  bold.setPixelSize(13);
+  bold.setBold(true);
+  demo->setFont(bold);
+  QPalette plate = demo->palette();
+  plate.setColor(QPalette::Window, QColor(255, 190, 0));
+  plate.setColor(QPalette::WindowText, WindowBlue);
+  demo->setPalette(plate);
+  demo->setAutoFillBackground(true);
+  const QSize size = demo->fontMetrics().size(Qt::TextSingleLine, demo->text()) + QSize(12, 4);
+  const int after = title.x() + title.fontMetrics().horizontalAdvance(title.text()) + 12;
+  demo->setGeometry(QRect(QPoint(after, (TitleHeight - size.height()) / 2), size));
+  demo->hide();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -130,6 +151,8 @@ void MainWindow::BuildTitleStrip(QWidget* root) {
   QFont arial(QStringLiteral("Arial"));
   arial.setPixelSize(15);
   title->setFont(arial);
+
+  MakeDemoLabel(root, *title);
 
   const struct {
     const char* name;
@@ -231,6 +254,10 @@ void MainWindow::BuildGraphPanel(QWidget* root) {
     SetTag(handle, marker);
     return handle;
   });
+  // Over the markers as well: they show the graph's tip.
+  graph_->setToolTip(
+      QStringLiteral("左键拖动标记：调节频率和增益\n"
+                     "右键按住标记左右移动：调节Q值（上下移动无效）"));
 
   // Bottom bar.
   auto* bar = new QWidget(panel);
@@ -497,8 +524,27 @@ void MainWindow::RedrawSelectedBand() {
 
 // --- What the link object asks of the window -------------------------------
 
+void MainWindow::SetDemoPort(const QString& port) {
+  demoPort_ = port;
+  ShowDemoLabel();
+}
+
+void MainWindow::ShowDemoLabel() {
+  auto* label = Child<QLabel>("DemoLabel");
+  if (!label) return;
+  // The link holds a port from the device's answer until it ends; a new
+  // search lets go of the old one first.
+  bool onDemo = false;
+  if (const DeviceLink* link = link_->Attached(); link && linkHeld_ && !demoPort_.isEmpty()) {
+    const int at = link->SelectedPort();
+    onDemo = at >= 0 && at < link->PortList().size() && link->PortList()[at] == demoPort_;
+  }
+  label->setVisible(onDemo);
+}
+
 void MainWindow::SetLinkStatusText(const QString& text) {
   if (auto* label = Child<QLabel>("LinkLabel")) label->setText(text);
+  ShowDemoLabel();
 }
 
 void MainWindow::UpdateStatusDialog(const QString& text, int progressPercent) {
@@ -524,6 +570,8 @@ void MainWindow::ShowLinkButtons(bool connectSelected) {
   if (auto* button = Child<PictureButton>(connectSelected ? "LinkBtn" : "UnLinkBtn")) {
     binding_->RefreshControl(button, RefreshKind::Link);
   }
+  linkHeld_ = connectSelected;
+  ShowDemoLabel();
 }
 
 void MainWindow::RebuildModeList() {

@@ -21,6 +21,7 @@
 #include "StatusDialog.h"
 
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QMouseEvent;
 class QPlainTextEdit;
@@ -64,6 +65,9 @@ class MainWindow : public QWidget, public LinkWindow {
   // The status dialog becomes the window's own: it goes when the window
   // closes and never keeps the program running by itself.
   void SetStatusDialog(StatusDialog* dialog);
+  // The port the simulated processor of --demo answers on; empty: none.
+  // While the link is connected to it, "演示" shows in the title strip.
+  void SetDemoPort(const QString& port);
   void SetMessageAnswerer(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
   void SetQuestionAnswerer(QuestionAnswerer answerer) { questioner_ = std::move(answerer); }
 
@@ -120,7 +124,15 @@ class MainWindow : public QWidget, public LinkWindow {
   // when it can be written, else the per-user data directory. Made at start-up.
   QString PresetBaseDirectory() const { return presetBase_; }
   void PreparePresetDirectory();
+  // Reads the list afresh; the name box shows the current row.
   void RefreshPresetList();
+  // The list after another program added, removed or renamed files in the
+  // presets folder: the selected file stays selected while it exists, and
+  // the name box keeps what it holds unless it named a file that has gone.
+  void FollowPresetFolder();
+  // Reports every change of the presets folder (PreparePresetDirectory
+  // chooses the folder); null before.
+  const QFileSystemWatcher* PresetFolderWatcher() const { return presetWatcher_; }
   void ValueListEditor1Click(int row);
   void RzBmpButton120Click();  // "保存数据到电脑"
   void RzBmpButton119Click();  // "上传数据到设备"
@@ -219,9 +231,18 @@ class MainWindow : public QWidget, public LinkWindow {
   void SelectMarkerBandEdit(int marker, int field);
   // The held marker where it stands now, with the page's rules.
   MarkerDrag MarkerPlace(const QWidget* marker) const;
+  // A pointer position `at` in a marker widget, as a position in the
+  // marker's place (EqGraphView::MarkerPlace).
+  QPoint PointerInMarkerPlace(const QWidget* marker, QPoint at) const;
   void StepMarkerQ(int step);
   void ApplySlotValue(const SlotControlRef& ref, double value, bool send);
   void RebindEqPass(int channel);
+  void WatchPresetFolder();
+  // "演示" while the link holds the --demo port.
+  void ShowDemoLabel();
+  // FileNameTable and the grid's rows from the presets folder; the current
+  // row is left to the caller.
+  void FillPresetList();
   // The page's selected band with its readout; nothing on the system page.
   void RedrawSelectedBand();
   // Saving modes and the music input gain follow the access level.
@@ -251,6 +272,11 @@ class MainWindow : public QWidget, public LinkWindow {
   // pointer leaves it.
   std::optional<QPoint> titleGrab_;
   UserAccess* access_ = nullptr;  // the system page's passwords; a child of the window
+  QFileSystemWatcher* presetWatcher_ = nullptr;  // the presets folder; a child of the window
+  QString demoPort_;
+  // The Connect button shows selected: the link searches, downloads or is
+  // connected, and has not ended since.
+  bool linkHeld_ = false;
 };
 
 }  // namespace aec

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,16 +49,24 @@ class GridKeyFilter : public QObject {
 };
 
 // The first row listing `name` (as the list shows it, cut at its first ".")
-// becomes the current one; nothing when it is not listed.
-void SelectListedName(QTableWidget& grid, const QString& name) {
+// becomes the current one; false when it is not listed.
+bool SelectListedName(QTableWidget& grid, const QString& name) {
   const QString listed = TextBeforeDot(name);
   for (int row = 0; row < grid.rowCount(); ++row) {
     const QTableWidgetItem* item = grid.item(row, 1);
     if (item && item->text() == listed) {
       grid.setCurrentCell(row, 1);
-      return;
+      return true;
     }
   }
+  return false;
+}
+
+// The name the current row lists; empty without one.
+QString CurrentListedName(const QTableWidget& grid) {
+  const int row = grid.currentRow();
+  const QTableWidgetItem* item = row >= 0 ? grid.item(row, 1) : nullptr;
+  return item ? item->text() : QString();
 }
 
 }  // namespace
@@ -77,12 +86,26 @@ void MainWindow::PreparePresetDirectory() {
   if (auto* grid = Child<QWidget>("ValueListEditor1")) {
     grid->setToolTip(QDir::toNativeSeparators(PresetDirectoryPath(presetBase_)));
   }
+  WatchPresetFolder();
 }
 
-void MainWindow::RefreshPresetList() {
-  auto* grid = Child<QTableWidget>("ValueListEditor1");
+void MainWindow::WatchPresetFolder() {
+  if (!presetWatcher_) {
+    presetWatcher_ = new QFileSystemWatcher(this);
+    connect(presetWatcher_, &QFileSystemWatcher::directoryChanged, this,
+            [this] { FollowPresetFolder(); });
+  }
+  if (const QStringList watched = presetWatcher_->directories(); !watched.isEmpty()) {
+    presetWatcher_->removePaths(watched);
+  }
+  const QString folder = PresetDirectoryPath(presetBase_);
+  if (!presetBase_.isEmpty() && QFileInfo(folder).isDir()) presetWatcher_->addPath(folder);
+}
+
+void MainWindow::FillPresetList() {
   FileNameTable =
       presetBase_.isEmpty() ? QStringList() : ListPresetNames(PresetDirectoryPath(presetBase_));
+  auto* grid = Child<QTableWidget>("ValueListEditor1");
   if (!grid) return;
   grid->clearContents();
   grid->setRowCount(static_cast<int>(FileNameTable.size()));
@@ -90,11 +113,41 @@ void MainWindow::RefreshPresetList() {
     grid->setItem(i, 0, new QTableWidgetItem(QString::number(i)));
     grid->setItem(i, 1, new QTableWidgetItem(FileNameTable[i]));
   }
+}
+
+void MainWindow::RefreshPresetList() {
+  FillPresetList();
+  auto* grid = Child<QTableWidget>("ValueListEditor1");
+  if (!grid) return;
   if (grid->rowCount() > 0 && grid->currentRow() < 0) grid->setCurrentCell(0, 1);
   if (auto* edit = Child<QLineEdit>("FileEdit")) {
-    const int row = grid->currentRow();
-    const QTableWidgetItem* item = row >= 0 ? grid->item(row, 1) : nullptr;
-    edit->setText(item ? TextBeforeDot(item->text()) : QString());
+    edit->setText(TextBeforeDot(CurrentListedName(*grid)));
+  }
+}
+
+void MainWindow::FollowPresetFolder() {
+  auto* grid = Child<QTableWidget>("ValueListEditor1");
+  if (!grid) {
+    FillPresetList();
+    return;
+  }
+  const QString selected = CurrentListedName(*grid);
+  const int row = grid->currentRow();
+  {
+    // The rows change under the operator: the name box is not rewritten on
+    // the way, so a name being typed stays.
+    const QSignalBlocker quiet(grid);
+    FillPresetList();
+    if (!SelectListedName(*grid, selected) && grid->rowCount() > 0) {
+      grid->setCurrentCell(std::clamp(row, 0, grid->rowCount() - 1), 1);
+    }
+  }
+  // The selected file went (removed or renamed): the box showed its name
+  // and now shows the row selected instead.
+  auto* edit = Child<QLineEdit>("FileEdit");
+  const QString now = CurrentListedName(*grid);
+  if (edit && now != selected && edit->text() == TextBeforeDot(selected)) {
+    edit->setText(TextBeforeDot(now));
   }
 }
 
@@ -111,11 +164,15 @@ void MainWindow::ValueListEditor1Click(int row) {
 void MainWindow::RzBmpButton120Click() {
   auto* edit = Child<QLineEdit>("FileEdit");
   const QString name = edit ? edit->text() : QString();
-  if (name.isEmpty()) return;
   // Before any device (or file) has been shown the window holds start-up
   // values only: a file of them would look like a backup and be none.
   if (!HoldsDeviceValues) {
     ShowMessage(QStringLiteral("设备未连接!"));
+    return;
+  }
+  // A blank name would make a file the list shows as nothing.
+  if (name.trimmed().isEmpty()) {
+    ShowMessage(QStringLiteral("请输入备份文件名称!"));
     return;
   }
   // Asked of the list and of the file system: a file made since the list was

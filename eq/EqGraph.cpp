@@ -207,6 +207,11 @@ GraphPoint MarkerTopLeft(const CurveSlot& slot, int m, const GraphAxis& axis) {
           ToPixel(axis.GainToGraphY(slot.gain) - m / 2)};
 }
 
+GraphPoint MarkerInsideImage(GraphPoint topLeft, int m, const GraphAxis& axis) {
+  return {std::max(std::min(topLeft.x, axis.width - m), 0),
+          std::max(std::min(topLeft.y, axis.height - m), 0)};
+}
+
 std::array<bool, MarkerCount> MarkerVisibility(const LoadedCurveSlots& loaded) {
   std::array<bool, MarkerCount> shown{};
   const int lastBand = loaded.LastBandSlot();

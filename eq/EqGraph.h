@@ -109,6 +109,12 @@ inline int MarkerSize(int marker) {
 // and gain.
 GraphPoint MarkerTopLeft(const CurveSlot& slot, int m, const GraphAxis& axis);
 
+// Where a square marker of size m whose place is topLeft is shown: moved the
+// least that puts all of it inside the image, so a band at +12 dB or -24 dB
+// shows its whole marker against the edge. A marker larger than the image
+// keeps to its top and left edges.
+GraphPoint MarkerInsideImage(GraphPoint topLeft, int m, const GraphAxis& axis);
+
 // Which markers a full redraw shows: the channel's band markers, HPF with at
 // least one filter slot, LPF with two.
 std::array<bool, MarkerCount> MarkerVisibility(const LoadedCurveSlots& loaded);

@@ -99,9 +99,10 @@ EqGraphView::EqGraphView(QWidget* outer, QWidget* inner, const MarkerFactory& ma
     const int size = MarkerSize(m);
     QWidget* marker = makeMarker(this, m, size);
     marker->setObjectName(MarkerName(m));
-    marker->setGeometry(8 + m * MarkerSpacing, H / 3 - size / 2, size, size);
+    marker->resize(size, size);
     marker->hide();
     markers_[static_cast<std::size_t>(m)] = marker;
+    PlaceMarker(m, {8 + m * MarkerSpacing, H / 3 - size / 2});
   }
 
   readout_ = MakeLabel(this, QStringLiteral("EQlabel"), QString(), Arial(12), ReadoutColourNormal);
@@ -147,6 +148,19 @@ void EqGraphView::FollowSize() {
   axis_.width = W;
   axis_.height = H;
   PlaceAxisLabels();
+  ShowMarkersInside();
+}
+
+void EqGraphView::PlaceMarker(int m, GraphPoint topLeft) {
+  const auto i = static_cast<std::size_t>(m);
+  places_.at(i) = topLeft;
+  QWidget* marker = markers_[i];
+  const GraphPoint shown = MarkerInsideImage(topLeft, marker->height(), axis_);
+  if (marker->pos() != QPoint(shown.x, shown.y)) marker->move(shown.x, shown.y);
+}
+
+void EqGraphView::ShowMarkersInside() {
+  for (int m = 0; m < MarkerCount; ++m) PlaceMarker(m, MarkerPlace(m));
 }
 
 void EqGraphView::PlaceAxisLabels() {
@@ -182,9 +196,8 @@ bool EqGraphView::RedrawEqGraph(const ParamImageTable& image, int band, int chan
     slots_.ComputeSlot(i);
     if (dragging) continue;
     const CurveSlot& slot = slots_.Slot(i);
-    QWidget* marker = markers_[static_cast<std::size_t>(MarkerOfSlot(i, slot.type))];
-    const GraphPoint at = MarkerTopLeft(slot, marker->height(), axis_);
-    marker->move(at.x, at.y);
+    const int m = MarkerOfSlot(i, slot.type);
+    PlaceMarker(m, MarkerTopLeft(slot, MarkerSize(m), axis_));
   }
   // Only a slot the channel uses has a readout; anything else would show
   // values left over from another channel.

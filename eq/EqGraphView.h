@@ -4,7 +4,8 @@
 //   rebuilt only when the size or the ratio changes;
 // - the summed curve of the channel's slots, kept as a path;
 // - the markers EP1..EP15, HPF and LPF, the readout "EQlabel" and the
-//   "EQ PASS" label, its children;
+//   "EQ PASS" label, its children; a marker whose value lies at an edge is
+//   kept wholly inside the image;
 // - the axis labels EQLabelY0..6 and EQLabelX11..20 beside the graph, on the
 //   outer panel.
 // A redraw reloads slots from ParamImage, moves the markers and the readout
@@ -62,6 +63,12 @@ class EqGraphView : public QWidget {
   QWidget* Marker(int m) const {
     return m >= 0 && m < MarkerCount ? markers_[static_cast<std::size_t>(m)] : nullptr;
   }
+  // Marker m's place: the top-left corner that centres it on its value, or
+  // where a drag has put it. At the graph's edges part of that square lies
+  // outside the image; the widget itself is shown inside (MarkerInsideImage),
+  // so what a position means is read from the place, never from the widget.
+  GraphPoint MarkerPlace(int m) const { return places_.at(static_cast<std::size_t>(m)); }
+  void PlaceMarker(int m, GraphPoint topLeft);
   QLabel* Readout() const { return readout_; }
   const EqCurveSlots& Slots() const { return slots_; }
   // The graph's axes for its current size.
@@ -85,6 +92,8 @@ class EqGraphView : public QWidget {
   // paints call this too.
   void FollowSize();
   void PlaceAxisLabels();
+  // Each marker's widget where its place puts it inside the image.
+  void ShowMarkersInside();
   void PlaceReadout(int slot);
   // What needs painting after the curve moved from `before`: the segments
   // whose points moved, widened by the pen; all of it when the size or the
@@ -95,6 +104,7 @@ class EqGraphView : public QWidget {
   void PaintGraph(QPainter& painter, qreal ratio, const QRect& area);
 
   std::array<QWidget*, MarkerCount> markers_{};
+  std::array<GraphPoint, MarkerCount> places_{};
   std::array<QLabel*, GainAxisLabelCount> gainLabels_{};
   std::array<QLabel*, FreqAxisLabelCount> freqLabels_{};
   QLabel* readout_ = nullptr;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "Frames.h"
@@ -127,10 +129,61 @@ TEST_F(GraphDragTest, BandMarkerStopsAtTheTopLineAnd20600Hz) {
   Press(marker);
   MoveBy(marker, 5000, -5000);
   Release(marker);
-  EXPECT_EQ(marker->y() + marker->height() / 2, 0);  // centre on the +12 dB line
-  EXPECT_EQ(Image(MainBand1Freq + 5), 361);          // 20600.0 Hz
-  EXPECT_EQ(Image(MainBand1Gain + 5), 180);          // +12.0 dB
+  // Centred on the +12 dB line, the marker is shown whole against the top edge.
+  EXPECT_EQ(window.Graph().MarkerPlace(1).y + marker->height() / 2, 0);
+  EXPECT_EQ(marker->y(), 0);
+  EXPECT_EQ(Image(MainBand1Freq + 5), 361);  // 20600.0 Hz
+  EXPECT_EQ(Image(MainBand1Gain + 5), 180);  // +12.0 dB
   EXPECT_EQ(qobject_cast<QLineEdit*>(window.Bindings().Main(MainBand1Gain + 5))->text(), "12.0");
+}
+
+// A band at +12 dB or -24 dB shows its whole marker against the graph's edge,
+// away from the line its value lies on. Pressed where it is shown and dragged
+// in small steps, it moves its value by the pixels the pointer travelled from
+// the press, as anywhere else on the graph.
+TEST_F(GraphDragTest, AMarkerAtTheTopOrBottomIsShownWholeAndDragsFromItsValue) {
+  const struct {
+    const char* what;
+    int gainIndex;
+    int step;  // pixels per move, five moves
+  } cases[] = {
+      {"+12 dB, down", GainIndexMax, 2},
+      {"+12 dB, up: stays", GainIndexMax, -2},
+      {"-24 dB, up", 0, -2},
+      {"-24 dB, down: stays", 0, 2},
+  };
+  constexpr int Moves = 5;
+  constexpr int Band2Gain = MainBand1Gain + EqFieldCount;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    link.Params().StoreWrite(Band2Gain, c.gainIndex);
+    window.RefreshAllControls(ChannelMain);
+    OnPage(3);
+    QWidget* marker = Marker(1);
+    QWidget* image = Find("Image1");
+    EXPECT_TRUE(image->rect().contains(marker->geometry()))
+        << marker->geometry().y() << "+" << marker->height() << " in " << image->height();
+    const std::int32_t freq = Image(MainBand1Freq + EqFieldCount);
+
+    // The pointer in the graph's coordinates; each event gives it in the
+    // marker's, wherever the marker is shown.
+    QPoint pointer = marker->pos() + Centre(marker);
+    Send(marker, QEvent::MouseButtonPress, pointer - marker->pos(), Qt::LeftButton, Qt::LeftButton);
+    for (int k = 0; k < Moves; ++k) {
+      pointer += QPoint(0, c.step);
+      Send(marker, QEvent::MouseMove, pointer - marker->pos(), Qt::NoButton, Qt::LeftButton);
+      TickAndAck();
+    }
+    Send(marker, QEvent::MouseButtonRelease, pointer - marker->pos(), Qt::LeftButton, Qt::NoButton);
+    TickAndAck();
+
+    const GraphAxis& axis = window.Graph().Axis();
+    const double line = std::lround(axis.GainToGraphY(GainDb(c.gainIndex)));
+    const double db = std::clamp(axis.GraphYToGain(line + Moves * c.step), -24.0, 12.0);
+    EXPECT_EQ(Image(Band2Gain), std::lround(ValueToIndex(ValueKindGain, db)));
+    EXPECT_EQ(Image(MainBand1Freq + EqFieldCount), freq);
+    EXPECT_TRUE(image->rect().contains(marker->geometry()));
+  }
 }
 
 TEST_F(GraphDragTest, DraggingFollowsTheGraphsSizeAfterAResize) {
@@ -254,6 +307,29 @@ TEST_F(GraphDragTest, RightButtonStepsTheQOnTheMarkerAndEveryThreePixelsOverTheI
   Release(marker);
   EXPECT_EQ(window.Bindings().ActiveEdit, window.Bindings().Main(q - 1));  // the gain box
   EXPECT_EQ(window.Graph().Slots().Slot(2).q, static_cast<float>(QScale.Value(19)));
+}
+
+// Resting the pointer on a marker or on the graph shows how the buttons drag:
+// the left one moves frequency and gain, the right one steps the Q by
+// sideways moves only.
+TEST_F(GraphDragTest, TheGraphsTipSaysWhatEachButtonDragDoes) {
+  window.show();
+  OnPage(3);
+  for (QWidget* target : {Marker(0), Find("Image1")}) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    QToolTip::hideText();
+    const QPoint at = Centre(target);
+    QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &help);
+    const QString tip = QToolTip::text();
+    EXPECT_TRUE(tip.contains(QStringLiteral("左键")) && tip.contains(QStringLiteral("频率")) &&
+                tip.contains(QStringLiteral("增益")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("右键")) && tip.contains(QStringLiteral("左右移动")) &&
+                tip.contains(QStringLiteral("Q值")))
+        << tip.toStdString();
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(GraphDragTest, ADragToTheIndexAnotherBandLastSentStillSendsIt) {

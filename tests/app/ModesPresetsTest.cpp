@@ -1,9 +1,12 @@
 // The system page's device modes (recall, save) and preset files (list,
 // save, load), with scripted answers to the questions.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -420,6 +423,88 @@ TEST_F(SystemPageTest, ASecondSaveGoesToTheSameFile) {
   window.RzBmpButton120Click();
   EXPECT_EQ(FileName(), "x.y");
   EXPECT_EQ(GridCurrentName(), "x");
+}
+
+// Files another program adds, removes or renames in the presets folder show
+// in the list without a restart. The selected file stays selected while it
+// exists and the name box keeps what it holds; when the selected file goes,
+// the box follows the row selected instead.
+TEST_F(SystemPageTest, TheListFollowsTheFolder) {
+  for (const char* name : {"alpha", "gamma"}) {
+    ASSERT_TRUE(SavePreset(programDir.path(), QString::fromLatin1(name), link.Params()).ok());
+  }
+  window.RefreshPresetList();
+  Find<QTableWidget>("ValueListEditor1")->setCurrentCell(1, 1);
+  ASSERT_EQ(FileName(), "gamma");
+  const QString folder = PresetDirectoryPath(programDir.path());
+  const auto rename = [&](const char* from, const char* to) {
+    return QFile::rename(PresetPath(from), PresetPath(to));
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> change;
+    QStringList listed;
+    const char* current;
+    const char* box;
+  } steps[] = {
+      {"created",
+       [&] { return SavePreset(programDir.path(), QStringLiteral("beta"), ParamStore{}).ok(); },
+       {"alpha", "beta", "gamma"},
+       "gamma",
+       "gamma"},
+      {"removed",
+       [&] { return QFile::remove(PresetPath("alpha")); },
+       {"beta", "gamma"},
+       "gamma",
+       "gamma"},
+      {"renamed", [&] { return rename("beta", "delta"); }, {"delta", "gamma"}, "gamma", "gamma"},
+      {"typed name kept",
+       [&] {
+         SetFileName(QStringLiteral("mine"));
+         return rename("delta", "beta");
+       },
+       {"beta", "gamma"},
+       "gamma",
+       "mine"},
+      {"selected renamed",
+       [&] {
+         SetFileName(QStringLiteral("gamma"));
+         return rename("gamma", "alpha");
+       },
+       {"alpha", "beta"},
+       "beta",
+       "beta"},
+  };
+  const QFileSystemWatcher* watcher = window.PresetFolderWatcher();
+  ASSERT_NE(watcher, nullptr);
+  ASSERT_EQ(watcher->directories(), QStringList{folder});
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    QSignalSpy changed(watcher, &QFileSystemWatcher::directoryChanged);
+    ASSERT_TRUE(step.change());
+    // Each report of the folder is followed before the spy hears it.
+    while (window.FileNameTable != step.listed && changed.wait(10000)) {
+    }
+    EXPECT_EQ(window.FileNameTable.join(' ').toStdString(), step.listed.join(' ').toStdString());
+    EXPECT_EQ(GridCurrentName().toStdString(), step.current);
+    EXPECT_EQ(FileName().toStdString(), step.box);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+// "保存数据到电脑" with a blank name says what is missing and writes nothing.
+TEST_F(SystemPageTest, ABlankBackupNameIsAskedForAndNothingIsWritten) {
+  DeviceValuesShown();
+  for (const char* blank : {"", "   "}) {
+    messages.clear();
+    SetFileName(QString::fromLatin1(blank));
+    window.RzBmpButton120Click();
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("请输入备份文件名称!")});
+    for (const Message& m : messages) EXPECT_EQ(m.title, "提示");
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(QDir(PresetDirectoryPath(programDir.path())).isEmpty()) << '"' << blank << '"';
+    EXPECT_TRUE(window.FileNameTable.isEmpty());
+  }
 }
 
 // A file made on disk since the list was read is not in the list, yet saving

@@ -2,6 +2,7 @@
 // on a pty: start-up finds the device, downloads it and shows its values.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -41,6 +42,7 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
       QString::fromStdString(device.SlavePath()));
 
   MainWindow window;
+  window.SetDemoPort(QString::fromStdString(device.SlavePath()));
   QStringList messages;
   window.SetMessageAnswerer([&](const QString&, const QString& text) { messages << text; });
   QtSerialPort port;
@@ -59,6 +61,7 @@ TEST(Program, StartUpFindsTheSimulatedProcessorAndShowsItsValues) {
       << messages.join(' ').toStdString();
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("DemoLabel"))->isVisible());
 
   // A level bar of the main output shows what the device holds.
   const SimDeviceState held = device.Snapshot();

@@ -289,6 +289,44 @@ TEST_F(GraphViewTest, MarkersAndReadoutFollowTheirSlots) {
   EXPECT_FLOAT_EQ(view_->Slots().Slot(1).gain, 6.0f);
 }
 
+// A marker whose value lies at a limit of the graph (+12 dB, -24 dB, the
+// lowest or highest frequency) is shown whole inside the image, at the graph's
+// size and at a small one; its place still centres it on its value.
+TEST_F(GraphViewTest, MarkersAtTheGraphsLimitsLieWhollyInsideIt) {
+  const struct {
+    const char* what;
+    int freq;  // band 1 of the subwoofer
+    int gain;
+    int highPass;  // 0: off at 19 Hz, 362: 20600 Hz
+    int lowPass;   // 0: 19.7 Hz, 361: 20600 Hz
+  } cases[] = {
+      {"top left", 0, GainIndexMax, 0, 0},
+      {"top right", 361, GainIndexMax, 362, 361},
+      {"bottom left", 0, 0, 0, 0},
+      {"bottom right", 361, 0, 362, 361},
+  };
+  for (const QSize size : {QSize(W, H), QSize(400, 120)}) {
+    view_->resize(size);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " at " << size.width() << "x" << size.height());
+      ParamImageTable image = FlatImage();
+      SetBand(image, ChannelSub, 0, 0, c.freq, c.gain);
+      image.Set(ChannelSub, 10, c.highPass);
+      image.Set(ChannelSub, 16, c.lowPass);
+      ASSERT_TRUE(view_->RedrawEqGraph(image, FullRedrawBand, ChannelSub));
+      for (const int m : {0, HighPassMarker, LowPassMarker}) {
+        const QWidget* marker = Marker(m);
+        EXPECT_TRUE(view_->rect().contains(marker->geometry()))
+            << marker->objectName().toStdString() << " at " << marker->x() << "," << marker->y();
+        const int slot = m == 0 ? 0 : m - 12;  // the subwoofer's filters are slots 3 and 4
+        const GraphPoint place = MarkerTopLeft(view_->Slots().Slot(slot), marker->height(),
+                                               GraphAxis{size.width(), size.height()});
+        EXPECT_EQ(view_->MarkerPlace(m), place) << marker->objectName().toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(GraphViewTest, OneBandRedrawRecomputesOnlyThatSlot) {
   ParamImageTable image = FlatImage();
   ASSERT_TRUE(view_->RedrawEqGraph(image, FullRedrawBand, ChannelMain));

@@ -376,13 +376,19 @@ void ScreenChecker::CheckGraph(const ParamImageTable& image, int page) {
 
     // A marker sits where a redraw puts it, or where a drag left it when
     // the drag's reading of that place is the value the curve shows.
+    // The widget is shown inside the image, where its place puts it.
+    const auto inside = [&](GraphPoint p) {
+      const GraphPoint shown = MarkerInsideImage(p, marker->height(), graph.Axis());
+      return QPoint(shown.x, shown.y);
+    };
     const GraphPoint at = MarkerTopLeft(want, marker->height(), graph.Axis());
     const bool band = m < HighPassMarker;
-    const MarkerDrag here{page, true, m, marker->x(), marker->y(), marker->height()};
+    const GraphPoint place = graph.MarkerPlace(m);
+    const MarkerDrag here{page, true, m, place.x, place.y, marker->height()};
     const MarkerDragResult read = PositionDrag(here, 0, 0, graph.Axis());
-    const bool placed = marker->pos() == QPoint(at.x, at.y) ||
-                        (!read.ignored && read.freqIndex == SlotFreqIndex(want) &&
-                         (!band || read.gainIndex == SlotGainIndex(want)));
+    const bool placed = marker->pos() == inside(place) &&
+                        (place == at || (!read.ignored && read.freqIndex == SlotFreqIndex(want) &&
+                                         (!band || read.gainIndex == SlotGainIndex(want))));
     const auto where = [band](QPoint p, float freqIndex, float gainIndex) {
       QString text = QStringLiteral("at (%1, %2), frequency index %3")
                          .arg(p.x())
@@ -393,7 +399,7 @@ void ScreenChecker::CheckGraph(const ParamImageTable& image, int page) {
     };
     const QString shown = where(marker->pos(), read.freqIndex, read.gainIndex);
     Expect(marker->objectName(), shown,
-           placed ? shown : where(QPoint(at.x, at.y), SlotFreqIndex(want), SlotGainIndex(want)));
+           placed ? shown : where(inside(at), SlotFreqIndex(want), SlotGainIndex(want)));
   }
   for (int m = 0; m < MarkerCount; ++m) {
     const QWidget* marker = graph.Marker(m);
