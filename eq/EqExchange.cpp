@@ -366,6 +366,15 @@ std::optional<std::optional<int>> FilterHead(std::string_view head) {
   return std::optional<int>{n};
 }
 
+// "Filter" and a number ("Filter 1 ON PK ...", "filter2"): meant as a filter
+// line even when its colon is missing.
+bool StartsLikeAFilterLine(std::string_view text) {
+  constexpr std::string_view Word = "filter";
+  if (text.size() <= Word.size() || !IEquals(text.substr(0, Word.size()), Word)) return false;
+  const std::string_view after = Trim(text.substr(Word.size()));
+  return !after.empty() && IsDigit(after.front());
+}
+
 LineResult ReadLine(Reader& r, int line, std::string_view text) {
   const std::string_view trimmed = Trim(text);
   if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
@@ -375,8 +384,17 @@ LineResult ReadLine(Reader& r, int line, std::string_view text) {
     const std::string_view rest = trimmed.substr(colon + 1);
     if (IEquals(head, "Preamp")) return ReadPreamp(r, line, rest);
     if (const auto number = FilterHead(head)) return ReadFilter(r, line, *number, rest);
+    // EQ data of another kind: reading past it would lose what it does.
+    if (IEquals(head, "GraphicEQ") || IEquals(head, "Convolution")) {
+      return Quoted(trimmed) + " is not taken: only parametric Filter lines are";
+    }
   }
-  return Quoted(trimmed) + " is not a Filter or Preamp line";
+  if (StartsLikeAFilterLine(trimmed)) return Quoted(trimmed) + " is not a Filter or Preamp line";
+  // The headers and notes measurement programs write above the filters
+  // ("Filter Settings file", "Room EQ V5.30", "Dated: ...", "Equaliser:
+  // Generic") are read past, and listed.
+  r.parsed.skipped.push_back(LineNote(line, Quoted(trimmed) + " is not a Filter line, read past"));
+  return std::nullopt;
 }
 
 std::variant<ParsedEqText, EqTextError> Refused(int line, std::string reason) {
@@ -410,6 +428,7 @@ std::variant<ParsedEqText, EqTextError> ParseEqText(std::string_view text) {
     if (LineResult why = ReadLine(r, line, content)) return Refused(line, std::move(*why));
     start = end + 1;
   }
+  if (r.filterLines == 0) return Refused(0, "no Filter lines: not a parametric EQ text");
   return std::move(r.parsed);
 }
 

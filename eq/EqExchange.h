@@ -59,12 +59,14 @@ struct EqTextError {
 inline constexpr std::size_t MaxEqTextBytes = 256 * 1024;
 
 // Keywords in any case, any spaces or tabs, CR LF or LF line ends, a UTF-8
-// byte order mark, '#' comment lines, empty lines and one "Preamp:" line are
-// accepted (the device has no preamp: the Preamp line is listed in
+// byte order mark, '#' comment lines, empty lines, header and note lines that
+// are not filter lines (listed in `skipped`: measurement programs write a few
+// above the filters) and one "Preamp:" line are accepted (the device has no preamp: the Preamp line is listed in
 // `skipped` as not applied). Fc, Gain and Q may come in any order after the
 // type; a peaking filter needs all three, a shelf without Q takes Q 0.71 (the
 // format's usual default, listed in `skipped`). Refused: a decimal comma ("2,2": it would be misread either way),
-// numbers that are not finite, a frequency or Q of zero or below, anything
+// numbers that are not finite, a frequency or Q of zero or below, a text
+// without any Filter line, GraphicEQ or Convolution lines, anything
 // over MaxEqTextBytes, NUL bytes or other binary content, a type other than
 // PK/PEQ (peaking), LS/LSC (low shelf), HS/HSC (high shelf) or None — notch,
 // all-pass, band-pass and shelves given by slope in dB are named as refused.

@@ -127,6 +127,35 @@ TEST(EqExchangeRead, HeaderExampleKeepsFiltersAndListsWhatItSkipped) {
   EXPECT_EQ(parsed.skipped, skipped);
 }
 
+// A measurement program's file with its header and notes above the filters:
+// those lines are read past and listed, the filters kept.
+TEST(EqExchangeRead, HeaderAndNoteLinesAboveTheFiltersAreReadPast) {
+  const ParsedEqText parsed = Parsed(
+      "Filter Settings file\r\n"
+      "\r\n"
+      "Room EQ V5.30\r\n"
+      "Dated: 12 Dec 2026 21:04:11\r\n"
+      "\r\n"
+      "Notes:main left, 3 positions\r\n"
+      "\r\n"
+      "Equaliser: Generic\r\n"
+      "Average 1\r\n"
+      "Filter  1: ON  PK       Fc    63.5 Hz  Gain  -8.2 dB  Q  4.10\r\n"
+      "Filter  2: ON  PK       Fc     118 Hz  Gain  -4.0 dB  Q  6.00\r\n");
+  ASSERT_EQ(parsed.filters.size(), 2u);
+  EXPECT_EQ(parsed.filters[0].line, 10);
+  EXPECT_DOUBLE_EQ(parsed.filters[1].gainDb, -4.0);
+  const std::vector<std::string> skipped{
+      "line 1: 'Filter Settings file' is not a Filter line, read past",
+      "line 3: 'Room EQ V5.30' is not a Filter line, read past",
+      "line 4: 'Dated: 12 Dec 2026 21:04:11' is not a Filter line, read past",
+      "line 6: 'Notes:main left, 3 positions' is not a Filter line, read past",
+      "line 8: 'Equaliser: Generic' is not a Filter line, read past",
+      "line 9: 'Average 1' is not a Filter line, read past",
+  };
+  EXPECT_EQ(parsed.skipped, skipped);
+}
+
 struct RefusalCase {
   std::string text;
   int line;
@@ -187,7 +216,9 @@ TEST(EqExchangeRead, RefusalsNameTheLineAndTheReason) {
       {"Filter 2: MAYBE PK Fc 50 Hz Gain 1 dB Q 1\n", 1,
        "Filter 2: ON or OFF expected, found 'MAYBE'"},
       {ok + "GraphicEQ: 25 -3; 40 -2\n", 2,
-       "'GraphicEQ: 25 -3; 40 -2' is not a Filter or Preamp line"},
+       "'GraphicEQ: 25 -3; 40 -2' is not taken: only parametric Filter lines are"},
+      {"Shopping list\nmilk, eggs\n", 0, "no Filter lines: not a parametric EQ text"},
+      {"", 0, "no Filter lines: not a parametric EQ text"},
       {"Filter 1 ON PK Fc 50 Hz Gain 1 dB Q 1\n", 1,
        "'Filter 1 ON PK Fc 50 Hz Gain 1 dB Q 1' is not a Filter or Preamp line"},
       {"Preamp: -3 dB\n" + ok + "Preamp: -2 dB\n", 3, "a second Preamp line (the first is line 1)"},
@@ -208,12 +239,14 @@ TEST(EqExchangeRead, RefusalsNameTheLineAndTheReason) {
     const EqTextError& error = std::get<EqTextError>(result);
     EXPECT_EQ(error.line, c.line) << c.text;
     EXPECT_EQ(error.reason, c.reason) << c.text;
-    EXPECT_EQ(error.Message(), "line " + std::to_string(c.line) + ": " + c.reason);
+    const std::string where = c.line == 0 ? "" : "line " + std::to_string(c.line) + ": ";
+    EXPECT_EQ(error.Message(), where + c.reason);
   }
 }
 
 TEST(EqExchangeRead, TextOverTheLimitIsRefusedAsAWhole) {
-  std::string text(MaxEqTextBytes, '#');
+  const std::string filter = "Filter 1: ON PK Fc 100 Hz Gain -3 dB Q 1\n";
+  std::string text = filter + std::string(MaxEqTextBytes - filter.size(), '#');
   text[MaxEqTextBytes - 1] = '\n';
   EXPECT_TRUE(std::holds_alternative<ParsedEqText>(ParseEqText(text)));
   text += "#";
@@ -348,8 +381,9 @@ TEST(EqExchangeFit, BandsBeyondTheFileAreFlatAtTheResetPositions) {
   for (std::size_t b = 0; b < expected.size(); ++b) {
     EXPECT_EQ(Show(report.bands[b]), Show(expected[b])) << b;
   }
-  // No filters at all: every band flat, music's 10 bands at 36 b + 5.
-  const EqFitReport flat = Fitted("# nothing\n", ChannelMusic, Current(ChannelMusic));
+  // Only a filter that is off: every band flat, music's 10 bands at 36 b + 5.
+  const EqFitReport flat =
+      Fitted("Filter 1: OFF PK Fc 100 Hz Gain 3 dB Q 1\n", ChannelMusic, Current(ChannelMusic));
   ASSERT_EQ(flat.bands.size(), 10u);
   for (int b = 0; b < 10; ++b) {
     EXPECT_EQ(Show(flat.bands[static_cast<std::size_t>(b)]),
