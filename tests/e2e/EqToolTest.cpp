@@ -230,7 +230,8 @@ TEST(EqTool, UsageErrorsExitTwoBeforeAnythingIsRead) {
       {{"fit", "room.txt", "--channel", "side"}, "unknown channel 'side'"},
       {{"fit", "room.txt", "--channel", "reverb"}, "the reverb channel has no EQ bands"},
       {{"fit", "room.txt", "--channel", "main", "--channel", "sub"}, "--channel given twice"},
-      {{"fit", "room.txt", "--channel", "main", "--port", "/dev/ttyS9"}, "takes no --port"},
+      {{"fit", "room.txt", "--channel", "main", "--port", "/dev/ttyS9"},
+       "fit reads only the file and takes no --port"},
       {{"export", "room.txt", "--channel", "main"}, "unexpected argument 'room.txt'"},
       {{"import", "room.txt", "--channel"}, "--channel needs a NAME"},
   };
