@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "EqExchange.h"
@@ -164,10 +165,14 @@ TEST(EqTool, FitPrintsEachBandThenWhatWasSkippedAndClampedAndTheDeviation) {
   const QRegularExpressionMatch m =
       QRegularExpression(QStringLiteral("^max-deviation (\\d+\\.\\d\\d) dB$")).match(deviation);
   ASSERT_TRUE(m.hasMatch()) << deviation.toStdString();
-  // The shelf clamped by 3 dB stays nearly that far below the file's at the
-  // top of the graph.
+  // The library's figure, to the hundredth; the shelf clamped by 3 dB shows in it.
+  const auto parsed = ParseEqText(text.toStdString());
+  ASSERT_TRUE(std::holds_alternative<ParsedEqText>(parsed));
+  const auto fitted = FitToChannel(std::get<ParsedEqText>(parsed), ChannelMain,
+                                   MemoryBands(FactorySimState().memory, ChannelMain, false));
+  ASSERT_TRUE(std::holds_alternative<EqFitReport>(fitted));
+  EXPECT_EQ(m.captured(1), QString::number(std::get<EqFitReport>(fitted).maxDeviationDb, 'f', 2));
   EXPECT_GT(m.captured(1).toDouble(), 2.0);
-  EXPECT_LT(m.captured(1).toDouble(), 4.0);
 }
 
 TEST(EqTool, RefusedFilesExitOneWithTheReasonAndPrintNothing) {

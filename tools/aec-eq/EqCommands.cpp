@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "ConsoleLink.h"
+#include "EqBandReset.h"
 #include "QtSerialPort.h"
 
 namespace aec {
@@ -37,13 +38,14 @@ void ReportFileFailure(const std::string& file, const std::string& why) {
                              QString::fromStdString(why)));
 }
 
-// The channel flat, as the window's EQ reset leaves it: what fitting no
-// filters at all gives.
+// The channel as the window's EQ reset leaves it.
 std::vector<EqBandFields> ResetBands(int channel) {
-  const std::vector<EqBandFields> unused(static_cast<std::size_t>(BandCountOf(channel)));
-  const auto flat = FitToChannel(ParsedEqText{}, channel, unused);
-  if (const auto* report = std::get_if<EqFitReport>(&flat)) return report->bands;
-  return unused;
+  const int count = BandCountOf(channel);
+  std::vector<EqBandFields> bands(static_cast<std::size_t>(count), EqFieldDefaults);
+  for (int b = 0; b < count; ++b) {
+    bands[static_cast<std::size_t>(b)][EqFieldFreq] = ResetFrequencyIndex(b, count);
+  }
+  return bands;
 }
 
 // The file read and fitted over `current`; nothing (the reason on stderr)
