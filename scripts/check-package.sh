@@ -9,7 +9,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch"
 fail=0
-for f in usr/bin/aec-controller usr/bin/aec-dump usr/bin/aec-preset usr/bin/aec-eqcurve \
+for f in usr/bin/aec-controller usr/bin/aec-dump usr/bin/aec-preset usr/bin/aec-eq usr/bin/aec-eqcurve \
          usr/bin/aec-device-sim usr/share/applications/aec-controller.desktop \
          usr/share/icons/hicolor/scalable/apps/aec-controller.svg; do
   if [ ! -s "$scratch/$f" ]; then echo "package lacks $f" >&2; fail=1; fi
@@ -22,7 +22,7 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$scratch/usr/share/applications/aec-controller.desktop" || fail=1
 fi
 version=$(dpkg-deb -f "$deb" Version)
-for tool in aec-controller aec-dump aec-preset aec-eqcurve aec-device-sim; do
+for tool in aec-controller aec-dump aec-preset aec-eq aec-eqcurve aec-device-sim; do
   if ! "$scratch/usr/bin/$tool" --help >/dev/null 2>&1; then
     echo "unpacked $tool --help failed" >&2
     fail=1

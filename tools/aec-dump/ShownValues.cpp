@@ -13,6 +13,7 @@
 #include "Binding.h"
 #include "ConsoleLink.h"
 #include "DumpReport.h"
+#include "EqExchange.h"
 #include "EqStrip.h"
 #include "MainWindow.h"
 #include "Stamp.h"
@@ -21,9 +22,6 @@
 namespace aec {
 
 namespace {
-
-constexpr std::array<const char*, ChannelCount> ChannelNames{
-    "music", "mic-a", "mic-b", "echo", "reverb", "main", "sub", "center", "surround", "system"};
 
 // The unit the window prints beside a value of a role: the unit label after
 // a value pane, the row caption of the EQ strip ("增益(dB)", "频率(Hz)").
@@ -190,8 +188,12 @@ void AppendChannelLines(MainWindow& window, int channel, int shownChannel, QStri
 }  // namespace
 
 QString ChannelName(int channel) {
-  if (channel < 0 || channel >= ChannelCount) return QString::number(channel);
-  return QString::fromLatin1(ChannelNames[static_cast<std::size_t>(channel)]);
+  // The EQ channels go by the names the EQ text exchange gives them.
+  if (channel >= 0 && channel < EqChannelCount) {
+    return QString::fromStdString(EqChannelName(channel));
+  }
+  if (channel == ChannelSystem) return QStringLiteral("system");
+  return QString::number(channel);
 }
 
 QStringList ShownValueLines(const ParamStore& store) {
