@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "DeviceLink.h"
+#include "EqBandReset.h"
 #include "MainWindow.h"
 #include "NumberFormat.h"
 #include "ScaleTables.h"
@@ -15,18 +16,6 @@
 #include "WindowParamLink.h"
 
 namespace aec {
-
-namespace {
-
-// Default of each band field: type peaking, frequency (computed), 0 dB,
-// Q 1.00, alternative Q 0.71.
-constexpr std::array<int, EqFieldCount> EqFieldDefaults{0, 0, 120, 16, 10};
-
-int ResetFrequencyIndex(int band, int bands) {
-  return static_cast<int>(Nearest(360.0 * band / bands)) + 5;
-}
-
-}  // namespace
 
 void MainWindow::RefreshAllControls(int target) {
   ParamStore& store = Params();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build dependencies, runs short bounded passes of the receiver
-# and preset-reader fuzzers, builds everything with AddressSanitizer and
+# Installs the build dependencies, runs short bounded passes of the receiver,
+# preset-reader and EQ-text fuzzers, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs the whole test suite, then builds and checks
 # the Debian package.
 set -euo pipefail
@@ -10,12 +10,17 @@ bash scripts/install-deps.sh
 # libFuzzer needs clang; the long runs are done by hand with more -runs.
 fuzz=${AEC_FUZZ_DIR:-build-fuzz}
 CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAEC_FUZZ=ON -DAEC_BUILD_TESTS=OFF
-cmake --build "$fuzz" --parallel "$(nproc)" --target fuzz-receiver fuzz-preset
+cmake --build "$fuzz" --parallel "$(nproc)" --target fuzz-receiver fuzz-preset fuzz-eqtext
 "$fuzz/fuzz/fuzz-receiver" -runs=200000 -seed=1 -max_len=1024 -print_final_stats=1 2>&1 | tail -n 8
 # The preset reader starts from the seed files; what it finds goes to a scratch folder.
 scratch=$(mktemp -d)
 "$fuzz/fuzz/fuzz-preset" -runs=200000 -seed=1 -max_len=8192 -print_final_stats=1 \
   "$scratch" fuzz/corpus/preset 2>&1 | tail -n 5
+rm -rf "$scratch"
+# The EQ text reader, fit and writer, from their own seed files likewise.
+scratch=$(mktemp -d)
+"$fuzz/fuzz/fuzz-eqtext" -runs=200000 -seed=1 -max_len=4096 -print_final_stats=1 \
+  "$scratch" fuzz/corpus/eqtext 2>&1 | tail -n 5
 rm -rf "$scratch"
 
 build=${AEC_BUILD_DIR:-build-asan}
