@@ -333,14 +333,16 @@ struct ShownSetCase {
   int column;            // ChannelBlock column of the changed set's first band field
   int otherRow;          // the set that must keep its values
   int otherColumn;
+  const char* caption;  // how the report names the bands it changes
 };
 
 TEST_F(EqExchangeTest, PasteGoesToTheMicrophoneGroupAndSetOnShow) {
   const ShownSetCase cases[] = {
       {"microphone group B", MicPage, "MicBBtn", ChannelMicB, EqFirstBand[ChannelMicB], ChannelMicA,
-       EqFirstBand[ChannelMicA]},
+       EqFirstBand[ChannelMicA], "导入到：麦克风B组\n"},
       {"music Dance set", MusicPage, "DiscoModeBtn", ChannelMusic,
-       EqFirstBand[ChannelMusic] + MusicDanceOffset, ChannelMusic, EqFirstBand[ChannelMusic]},
+       EqFirstBand[ChannelMusic] + MusicDanceOffset, ChannelMusic, EqFirstBand[ChannelMusic],
+       "导入到：音乐（舞蹈）\n"},
   };
   for (const ShownSetCase& c : cases) {
     window.ResetEq(AllChannels);
@@ -357,6 +359,8 @@ TEST_F(EqExchangeTest, PasteGoesToTheMicrophoneGroupAndSetOnShow) {
     Paste(QString::fromLatin1(RoomCurve));
 
     ASSERT_EQ(questions.size(), 1u) << c.what;
+    EXPECT_TRUE(questions[0].text.startsWith(QString::fromUtf8(c.caption)))
+        << questions[0].text.toStdString();
     EXPECT_EQ(BandsHeld(store, c.channel), expected) << c.what;
     for (int i = 0; i < EqBandCount[c.channel] * EqFieldCount; ++i) {
       EXPECT_EQ(store.ChannelBlock.Get(c.channel, c.column + i),
