@@ -192,9 +192,6 @@ class MainWindow : public QWidget, public LinkWindow {
   void ExportEqFile();  // "导出EQ..."
   void CopyEq();        // "复制EQ"
   void PasteEq();       // "粘贴EQ"
-  // The folder the EQ file dialogs start in: the folder of the file last
-  // chosen, else the home folder.
-  QString EqFolder() const { return eqFolder_; }
 
   // Brings page p (0 to 7) to the front and shows the page strip's selection.
   void ShowPage(int page);
@@ -306,6 +303,8 @@ class MainWindow : public QWidget, public LinkWindow {
   MessageAnswerer answerer_;
   QuestionAnswerer questioner_;
   FileChooser chooser_;
+  // The folder the EQ file dialogs start in: the folder of the file last
+  // chosen, else the home folder.
   QString eqFolder_;
   QMenu* eqMenu_ = nullptr;  // the graph's context menu; a child of the window
   QString programDirectory_;
