@@ -1,6 +1,7 @@
 // The EQ graph's handles: pressing, dragging and releasing the markers,
 // right-button Q steps, and the 15 ms pump that hands a drag's values to the
 // controls and redraws the graph after a change made anywhere.
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -285,6 +286,15 @@ void MainWindow::ConnectGraphEvents() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget && type == QEvent::ContextMenu) {
+    // The right button on a marker steps its Q: no menu there, and the event
+    // must not reach the graph beneath.
+    if (graph_->Marker(Tag(widget)) == widget) return true;
+    if (widget == graph_) {
+      ShowEqExchangeMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    }
+  }
   if (!widget || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
                   type != QEvent::MouseButtonRelease)) {
     return QWidget::eventFilter(watched, event);

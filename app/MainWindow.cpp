@@ -108,6 +108,7 @@ MainWindow::MainWindow(QWidget* parent)
   BuildGraphPanel(this);
   BuildCurrentBandPanel(this);
   BuildHiddenControls(this);
+  BuildEqExchangeMenu();
   ConnectFrameButtons();
 
   graphPumpTimer = new QTimer(this);

@@ -10,10 +10,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "Binding.h"
 #include "ControlFactory.h"
 #include "EqDrag.h"
+#include "EqExchange.h"
 #include "EqGraphView.h"
 #include "LinkWindow.h"
 #include "Pictures.h"
@@ -23,6 +26,7 @@
 class QComboBox;
 class QFileSystemWatcher;
 class QLabel;
+class QMenu;
 class QMouseEvent;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -44,6 +48,13 @@ using MessageAnswerer = std::function<void(const QString& title, const QString& 
 enum class QuestionButtons { YesNo, OkCancel };
 using QuestionAnswerer =
     std::function<bool(const QString& title, const QString& text, QuestionButtons buttons)>;
+
+// Picks a file: to open or to save, with the dialog's title, the file or folder
+// it starts at and its name filter. Empty: cancelled. Production opens a file
+// dialog; tests answer from a script.
+enum class FileDialogKind { Open, Save };
+using FileChooser = std::function<QString(FileDialogKind kind, const QString& title,
+                                          const QString& start, const QString& filter)>;
 
 // A mode name the device stores as typed: at most 20 characters, each one of
 // 0x20 to 0x7F (the name frame carries each as its code minus 0x20).
@@ -70,6 +81,7 @@ class MainWindow : public QWidget, public LinkWindow {
   void SetDemoPort(const QString& port);
   void SetMessageAnswerer(MessageAnswerer answerer) { answerer_ = std::move(answerer); }
   void SetQuestionAnswerer(QuestionAnswerer answerer) { questioner_ = std::move(answerer); }
+  void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
   Binding& Bindings() { return *binding_; }
   ParamStore& Params();
@@ -169,6 +181,18 @@ class MainWindow : public QWidget, public LinkWindow {
   int LastDrawnAddress = 0;
   int LastDrawnValue = 0;
 
+  // --- EQ exchange (EqExchangeMenu.cpp) ----------------------------------------
+  // The graph's context menu: "导入EQ...", "导出EQ...", "复制EQ", "粘贴EQ" for
+  // the bands on show (the microphone group and the Sing/Dance set on show).
+  // It opens at `globalAt` without waiting; its entries are disabled on a
+  // page whose graph has no bands.
+  void ShowEqExchangeMenu(QPoint globalAt);
+  QMenu* EqExchangeMenu() const { return eqMenu_; }
+  void ImportEqFile();  // "导入EQ..."
+  void ExportEqFile();  // "导出EQ..."
+  void CopyEq();        // "复制EQ"
+  void PasteEq();       // "粘贴EQ"
+
   // Brings page p (0 to 7) to the front and shows the page strip's selection.
   void ShowPage(int page);
   int CurrentPage() const;
@@ -225,6 +249,22 @@ class MainWindow : public QWidget, public LinkWindow {
   // Says "设备未连接!" unless the link is connected and idle; true when it said so.
   bool RefusedWhileNotConnected();
   void ConnectGraphEvents();
+  void BuildEqExchangeMenu();
+  // The EQ channel the graph shows (group B for the microphone page with
+  // group B selected); -1 on a page without bands.
+  int EqExchangeChannel();
+  // Asks the chooser for a file and remembers its folder; empty: cancelled.
+  QString ChooseEqFile(FileDialogKind kind, const QString& title, const QString& start);
+  // The channel's bands as the tables hold them now.
+  std::vector<EqBandFields> BandsOf(int channel);
+  // A read text, fitted to the bands on show and applied when the operator
+  // agrees with the report; a refusal is shown with its reason.
+  void ImportEqText(const std::variant<ParsedEqText, EqTextError>& read);
+  // True, having said why, when the bands on show may not be changed now.
+  bool RefusedEqImport();
+  // The fitted bands into the tables, a paced band write for each band that
+  // differs, then the channel's controls and graph shown afresh.
+  void ApplyFittedBands(int channel, const std::vector<EqBandFields>& bands);
   // The band edit box of marker m's band on the page on show (field 0
   // frequency, 1 gain, 2 Q), when it is an enabled edit box.
   EditBox* MarkerBandEdit(int marker, int field) const;
@@ -262,6 +302,11 @@ class MainWindow : public QWidget, public LinkWindow {
   QPointer<StatusDialog> statusDialog_;
   MessageAnswerer answerer_;
   QuestionAnswerer questioner_;
+  FileChooser chooser_;
+  // The folder the EQ file dialogs start in: the folder of the file last
+  // chosen, else the home folder.
+  QString eqFolder_;
+  QMenu* eqMenu_ = nullptr;  // the graph's context menu; a child of the window
   QString programDirectory_;
   QString presetBase_;
   QStackedWidget* pages_ = nullptr;
