@@ -196,10 +196,20 @@ void MainWindow::ApplyFittedBands(int channel, const std::vector<EqBandFields>& 
   for (std::size_t b = 0; b < bands.size() && b < before.size(); ++b) {
     if (bands[b] == before[b]) continue;
     const int band = static_cast<int>(b);
-    // Stored field by field; the write of the last one sends the whole band.
+    // Connected and idle, the fields are stored and the write of the last
+    // one sends the whole band in one frame. While a transfer runs each field
+    // goes through the band write path, so that every one is recorded: the
+    // reload after a mode recall would otherwise bring the old ones back.
+    const DeviceLink* device = link_->Attached();
+    const bool oneFrame = device == nullptr || device->IsConnected();
     for (int f = 0; f < EqFieldQAlt; ++f) {
-      store.StoreWrite(MakeAddress(channel, EqFieldIndex(channel, band, f)),
-                       bands[b][static_cast<std::size_t>(f)]);
+      const ParamAddress address = MakeAddress(channel, EqFieldIndex(channel, band, f));
+      const int value = bands[b][static_cast<std::size_t>(f)];
+      if (oneFrame) {
+        store.StoreWrite(address, value);
+      } else if (value != before[b][static_cast<std::size_t>(f)]) {
+        link_->WriteEqBand(address, value);
+      }
     }
     link_->WriteEqBand(MakeAddress(channel, EqFieldIndex(channel, band, EqFieldQAlt)),
                        bands[b][EqFieldQAlt]);

@@ -19,6 +19,7 @@
 #include "LinkedWindow.h"
 #include "NumberFormat.h"
 #include "ScaleTables.h"
+#include "Scales.h"
 #include "Stamp.h"
 
 namespace aec::test {
@@ -460,6 +461,72 @@ TEST_F(EqExchangeTest, ExportedFileImportsOnAnotherOutputAndTheFolderIsRemembere
   EXPECT_EQ(FieldsInUse(BandsHeld(link.Params(), ChannelCenter)),
             FieldsInUse(BandsHeld(link.Params(), ChannelMain)));
   EXPECT_TRUE(messages.empty()) << MessageTexts().join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+// A device that answers each read request of a transfer with what `block`
+// holds: the reload after a mode recall brings the device's rows.
+Bytes ReplyFrom(const ChannelBlockTable& block, const Bytes& request) {
+  const auto address = static_cast<ParamAddress>(request[4] << 8 | request[5]);
+  if (address == AddrChannelRequest) {
+    const int channel = request[6];
+    // The row's values, without the upload's channel number and 0 before them.
+    const Bytes upload = ChannelUploadPayload(block, channel);
+    return *BuildBlockFrame(CmdWrite, MakeAddress(channel, 0),
+                            Bytes(upload.begin() + 2, upload.end()));
+  }
+  return *BuildBlockFrame(CmdWrite, address, Bytes{0, 0});
+}
+
+// Pasted while the reload after a mode recall runs: the reload brings the
+// recalled mode's rows, and then every field of the pasted bands is put back
+// over them and sent, so the operator's curve is what the device, the
+// tables and the screen end with.
+TEST_F(EqExchangeTest, APasteDuringTheReloadAfterAModeRecallSurvivesIt) {
+  OnPage(MainPage);
+  Connected();
+  peer.paceTimer().start();
+  const ChannelBlockTable recalled = link.Params().ChannelBlock;
+  const Bands before = BandsHeld(link.Params(), ChannelMain);
+  const Bands expected = Fitted(RoomCurve, ChannelMain, before);
+  const std::uint8_t ack[2] = {0xFE, 0xBB};
+
+  link.WriteParam(AddrCurrentMode, 2);
+  port.Deliver(ack);  // the recall is acknowledged: the reload starts
+  ASSERT_TRUE(peer.transferTimer().isActive());
+  Paste(QString::fromUtf8(RoomCurve));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(BandsHeld(link.Params(), ChannelMain), expected);
+
+  // The device answers every request of the reload from the recalled rows.
+  for (int answered = 0; peer.transferTimer().isActive() && answered < 100; ++answered) {
+    const std::vector<Bytes> frames = port.Frames();
+    ASSERT_FALSE(frames.empty());
+    const Bytes request = frames.back();
+    port.ClearWrites();
+    port.Deliver(request[3] == CmdRead ? ReplyFrom(recalled, request) : Bytes(ack, ack + 2));
+  }
+  ASSERT_TRUE(link.IsConnected());
+  EXPECT_EQ(BandsHeld(link.Params(), ChannelMain), expected);
+  // Every band the paste changed goes to the device as pasted.
+  const std::set<Bytes> sent = SentBandFrames();
+  int changed = 0;
+  for (std::size_t b = 0; b < expected.size(); ++b) {
+    if (expected[b] == before[b]) continue;
+    ++changed;
+    EXPECT_EQ(sent.count(BandFrame(ChannelMain, static_cast<int>(b), expected[b])), 1u)
+        << "band " << b + 1;
+  }
+  EXPECT_GT(changed, 0);
+  const auto* gain = qobject_cast<QLineEdit*>(
+      window.Bindings().Main(MakeAddress(ChannelMain, EqFieldIndex(ChannelMain, 0, EqFieldGain))));
+  ASSERT_NE(gain, nullptr);
+  EXPECT_EQ(gain->text().toStdString(), GainText(expected[0][EqFieldGain]));
 }
 
 }  // namespace
