@@ -51,12 +51,25 @@ QString ReportList(const QString& heading, const std::vector<std::string>& lines
 }
 
 QString ReportText(const QString& target, const EqFitReport& report) {
-  return QStringLiteral("导入到：%1\n").arg(target) +
-         QStringLiteral("最大偏差：%1 dB\n")
-             .arg(QString::fromStdString(FormatFixed(report.maxDeviationDb, 1))) +
-         ReportList(QStringLiteral("超出设备范围："), report.clamped) +
-         ReportList(QStringLiteral("未导入的行："), report.skipped) +
-         QStringLiteral("应用这些EQ设置吗?");
+  // The header and note lines a measurement program writes above its filters
+  // are only counted: the lines that change what is applied (filters that are
+  // off, the preamp) are the ones to read.
+  std::vector<std::string> notUsed;
+  std::size_t readPast = 0;
+  for (const std::string& line : report.skipped) {
+    if (line.ends_with(ReadPastNote)) {
+      ++readPast;
+    } else {
+      notUsed.push_back(line);
+    }
+  }
+  QString text = QStringLiteral("导入到：%1\n").arg(target) +
+                 QStringLiteral("最大偏差：%1 dB\n")
+                     .arg(QString::fromStdString(FormatFixed(report.maxDeviationDb, 1))) +
+                 ReportList(QStringLiteral("超出设备范围："), report.clamped) +
+                 ReportList(QStringLiteral("未导入的行："), notUsed);
+  if (readPast > 0) text += QStringLiteral("已略过%1行说明文字\n").arg(readPast);
+  return text + QStringLiteral("应用这些EQ设置吗?");
 }
 
 QString RefusalText(const std::string& reason) {

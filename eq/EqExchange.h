@@ -42,9 +42,12 @@ struct ParsedEqText {
   std::optional<double> preampDb;
   std::vector<TextFilter> filters;  // in the order of the text
   // Lines read but not used, each as "line N: why", e.g. "line 4: Filter 4 is
-  // OFF", "line 5: Filter 5 has no type (None)".
+  // OFF", "line 5: Filter 5 has no type (None)"; a header or note line ends in
+  // ReadPastNote.
   std::vector<std::string> skipped;
 };
+
+inline constexpr std::string_view ReadPastNote = " is not a Filter line, read past";
 
 // Why a text was refused: the line (0: the text as a whole) and the reason.
 struct EqTextError {
@@ -61,15 +64,14 @@ inline constexpr std::size_t MaxEqTextBytes = 256 * 1024;
 // Keywords in any case, any spaces or tabs, CR LF or LF line ends, a UTF-8
 // byte order mark, '#' comment lines, empty lines, header and note lines that
 // are not filter lines (listed in `skipped`: measurement programs write a few
-// above the filters) and one "Preamp:" line are accepted (the device has no preamp: the Preamp line is listed in
-// `skipped` as not applied). Fc, Gain and Q may come in any order after the
-// type; a peaking filter needs all three, a shelf without Q takes Q 0.71 (the
-// format's usual default, listed in `skipped`). Refused: a decimal comma ("2,2": it would be misread either way),
-// numbers that are not finite, a frequency or Q of zero or below, a text
-// without any Filter line, GraphicEQ or Convolution lines, anything
-// over MaxEqTextBytes, NUL bytes or other binary content, a type other than
-// PK/PEQ (peaking), LS/LSC (low shelf), HS/HSC (high shelf) or None — notch,
-// all-pass, band-pass and shelves given by slope in dB are named as refused.
+// above the filters) and one "Preamp:" line are accepted (the device has no preamp: the Preamp line
+// is listed in `skipped` as not applied). Fc, Gain and Q may come in any order after the type; a
+// peaking filter needs all three, a shelf without Q takes Q 0.71 (the format's usual default,
+// listed in `skipped`). Refused: a decimal comma ("2,2": it would be misread either way), numbers
+// that are not finite, a frequency or Q of zero or below, a text without any Filter line, GraphicEQ
+// or Convolution lines, anything over MaxEqTextBytes, NUL bytes or other binary content, a type
+// other than PK/PEQ (peaking), LS/LSC (low shelf), HS/HSC (high shelf) or None — notch, all-pass,
+// band-pass and shelves given by slope in dB are named as refused.
 std::variant<ParsedEqText, EqTextError> ParseEqText(std::string_view text);
 
 // Reads a file and parses it; a file over MaxEqTextBytes is refused after

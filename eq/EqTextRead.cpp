@@ -378,7 +378,7 @@ LineResult ReadLine(Reader& r, int line, std::string_view text) {
   // The headers and notes measurement programs write above the filters
   // ("Filter Settings file", "Room EQ V5.30", "Dated: ...", "Equaliser:
   // Generic") are read past, and listed.
-  r.parsed.skipped.push_back(LineNote(line, Quoted(trimmed) + " is not a Filter line, read past"));
+  r.parsed.skipped.push_back(LineNote(line, Quoted(trimmed) + std::string(ReadPastNote)));
   return std::nullopt;
 }
 

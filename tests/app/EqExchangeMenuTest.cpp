@@ -531,3 +531,29 @@ TEST_F(EqExchangeTest, APasteDuringTheReloadAfterAModeRecallSurvivesIt) {
 
 }  // namespace
 }  // namespace aec::test
+
+namespace aec::test {
+namespace {
+
+// A measurement program's header lines are counted in the report; the lines
+// that change what is applied are the ones listed.
+TEST_F(EqExchangeTest, TheReportListsWhatIsNotAppliedAndCountsTheHeaderLines) {
+  OnPage(MainPage);
+  answerYes = false;
+  Paste(
+      QStringLiteral("Filter Settings file\n"
+                     "Room EQ V5.30\n"
+                     "Dated: 12 Dec 2026\n"
+                     "Equaliser: Generic\n"
+                     "Average 1\n"
+                     "Filter 1: ON PK Fc 63.5 Hz Gain -8.2 dB Q 4.10\n"
+                     "Filter 2: OFF PK Fc 118 Hz Gain -4.0 dB Q 6.00\n"));
+  ASSERT_EQ(questions.size(), 1u);
+  const QString& text = questions[0].text;
+  EXPECT_TRUE(text.contains("未导入的行：\n  line 7: Filter 2 is OFF\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("已略过5行说明文字\n")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Room EQ")) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace aec::test
