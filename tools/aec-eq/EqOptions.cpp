@@ -2,7 +2,7 @@
 
 #include "EqExchange.h"
 #include "ParamTables.h"
-#include "PortOption.h"
+#include "ToolArgs.h"
 
 namespace aec {
 
@@ -55,32 +55,26 @@ EqArgs ParseEqArgs(const std::vector<std::string>& args) {
     parsed.error = std::move(why);
     return parsed;
   };
-  std::vector<std::string> words;
   std::optional<std::string> channelName;
-  bool optionsEnded = false;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& arg = args[k];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      words.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.outcome = EqArgs::Outcome::Help;
-      return parsed;
-    } else if (arg == "--version") {
-      parsed.outcome = EqArgs::Outcome::Version;
-      return parsed;
-    } else if (arg == PortOptionName) {
-      std::string why;
-      if (!TakePortOption(args, k, parsed.ports, &why)) return fail(why);
-    } else if (arg == "--channel") {
-      if (k + 1 >= args.size() || args[k + 1].empty()) return fail("--channel needs a NAME");
-      if (channelName) return fail("--channel given twice");
-      channelName = args[++k];
-    } else {
-      return fail("unknown option '" + arg + "'");
-    }
+  const ToolArgs scanned = ScanToolArgs(
+      args, [&channelName](const std::vector<std::string>& all, std::size_t& k, std::string* why) {
+        if (all[k] != "--channel") return false;
+        if (k + 1 >= all.size() || all[k + 1].empty()) {
+          *why = "--channel needs a NAME";
+        } else if (channelName) {
+          *why = "--channel given twice";
+        } else {
+          channelName = all[++k];
+        }
+        return true;
+      });
+  if (scanned.outcome == ToolArgs::Outcome::Error) return fail(scanned.error);
+  if (scanned.outcome != ToolArgs::Outcome::Run) {
+    parsed.outcome = scanned.outcome;
+    return parsed;
   }
+  parsed.ports = scanned.ports;
+  const std::vector<std::string>& words = scanned.words;
   if (words.empty()) return fail("no command given");
   const CommandWord* command = CommandNamed(words[0]);
   if (!command) return fail("unknown command '" + words[0] + "'");

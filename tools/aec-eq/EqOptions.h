@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ToolArgs.h"
+
 namespace aec {
 
 enum class EqCommand { Fit, Export, Import };
 
 struct EqArgs {
-  enum class Outcome { Run, Help, Version, Error };
+  using Outcome = ToolArgs::Outcome;
   Outcome outcome = Outcome::Run;
   EqCommand command = EqCommand::Fit;
   std::string file;   // the text file, as the bytes the shell gave

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "PortOption.h"
+#include "ToolArgs.h"
 
 namespace aec {
 
@@ -26,27 +26,14 @@ PresetArgs ParsePresetArgs(const std::vector<std::string>& args) {
     parsed.error = std::move(why);
     return parsed;
   };
-  std::vector<std::string> words;
-  bool optionsEnded = false;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& arg = args[k];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      words.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.outcome = PresetArgs::Outcome::Help;
-      return parsed;
-    } else if (arg == "--version") {
-      parsed.outcome = PresetArgs::Outcome::Version;
-      return parsed;
-    } else if (arg == PortOptionName) {
-      std::string why;
-      if (!TakePortOption(args, k, parsed.ports, &why)) return fail(why);
-    } else {
-      return fail("unknown option '" + arg + "'");
-    }
+  const ToolArgs scanned = ScanToolArgs(args);
+  if (scanned.outcome == ToolArgs::Outcome::Error) return fail(scanned.error);
+  if (scanned.outcome != ToolArgs::Outcome::Run) {
+    parsed.outcome = scanned.outcome;
+    return parsed;
   }
+  parsed.ports = scanned.ports;
+  const std::vector<std::string>& words = scanned.words;
   if (words.empty()) return fail("no command given");
   const std::optional<PresetCommand> command = CommandNamed(words[0]);
   if (!command) return fail("unknown command '" + words[0] + "'");

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "ToolArgs.h"
+
 namespace aec {
 
 enum class PresetCommand { Show, Save, Load };
 
 struct PresetArgs {
-  enum class Outcome { Run, Help, Version, Error };
+  using Outcome = ToolArgs::Outcome;
   Outcome outcome = Outcome::Run;
   PresetCommand command = PresetCommand::Show;
   QString file;
