@@ -302,10 +302,10 @@ LineResult CheckValues(const std::string& filter, EqFilterKind kind, FilterValue
   return std::nullopt;
 }
 
-LineResult ReadFilter(Reader& r, int line, std::optional<int> number, std::string_view rest) {
+LineResult ReadFilter(Reader& r, int line, int number, std::string_view rest) {
   ++r.filterLines;
-  // "Filter:" without a number counts its place among the Filter lines.
-  const int n = number.value_or(r.filterLines);
+  // "Filter:" without a number (0) counts its place among the Filter lines.
+  const int n = number != 0 ? number : r.filterLines;
   const std::string filter = "Filter " + std::to_string(n);
   const std::vector<std::string_view> tokens = Tokens(rest);
   if (tokens.empty()) return filter + ": ON or OFF expected";
@@ -335,20 +335,24 @@ LineResult ReadFilter(Reader& r, int line, std::optional<int> number, std::strin
   return std::nullopt;
 }
 
-// "Filter", "Filter 3" or "filter3" before the colon: nothing if it is not
-// a filter head, else the number if there is one.
-std::optional<std::optional<int>> FilterHead(std::string_view head) {
+// What comes before a line's colon.
+struct FilterHeadRead {
+  bool isFilter = false;  // "Filter", "Filter 3" or "filter3"
+  int number = 0;         // 0: none given
+};
+
+FilterHeadRead FilterHead(std::string_view head) {
   constexpr std::string_view Word = "filter";
-  if (head.size() < Word.size() || !IEquals(head.substr(0, Word.size()), Word)) return std::nullopt;
+  if (head.size() < Word.size() || !IEquals(head.substr(0, Word.size()), Word)) return {};
   const std::string_view digits = Trim(head.substr(Word.size()));
-  if (digits.empty()) return std::optional<int>{};
+  if (digits.empty()) return {true, 0};
   constexpr std::size_t MaxDigits = 6;
   if (digits.size() > MaxDigits || !std::all_of(digits.begin(), digits.end(), IsDigit)) {
-    return std::nullopt;
+    return {};
   }
   int n = 0;
   std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  return std::optional<int>{n};
+  return {true, n};
 }
 
 // "Filter" and a number ("Filter 1 ON PK ...", "filter2"): meant as a filter
@@ -368,7 +372,9 @@ LineResult ReadLine(Reader& r, int line, std::string_view text) {
   if (colon != std::string_view::npos) {
     const std::string_view rest = trimmed.substr(colon + 1);
     if (IEquals(head, "Preamp")) return ReadPreamp(r, line, rest);
-    if (const auto number = FilterHead(head)) return ReadFilter(r, line, *number, rest);
+    if (const FilterHeadRead filter = FilterHead(head); filter.isFilter) {
+      return ReadFilter(r, line, filter.number, rest);
+    }
     // EQ data of another kind: reading past it would lose what it does.
     if (IEquals(head, "GraphicEQ") || IEquals(head, "Convolution")) {
       return Quoted(trimmed) + " is not taken: only parametric Filter lines are";
