@@ -117,8 +117,10 @@ class DeviceLink : public QObject {
   // the status dialog hides. From then on no tick, byte or event does
   // anything, so no dialog or message box can appear any more.
   void FormCloseQuery();
-  // The search's second is up (at once when no port could be greeted): the
-  // download starts if a device answered, else the search fails.
+  // The search's timer: half-way through its second the ports that have not
+  // answered are greeted again; when the second is up (at once when no port
+  // could be greeted) the download starts if a device answered, else the
+  // search fails.
   void OnSearchTick();
   // Transfer sequencer, 100 ms.
   void OnTransferTick();
@@ -332,8 +334,10 @@ class DeviceLink : public QObject {
   QString StatusText;
   QStringList Ports;
   int PortSelection = -1;
-  // The search's account of the ports it could not use.
+  // The search's account of the ports it could not use, and whether its
+  // second greeting has gone.
   SearchDiagnosis Diagnosis;
+  bool GreetedAgain = false;
 
   // A step's request and its answers. The first request of a transfer goes
   // out a second time when it is not answered in time, and a slow device may

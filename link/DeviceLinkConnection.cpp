@@ -10,8 +10,10 @@ constexpr int TickCeiling = 100;           // TransferTick stops counting here
 constexpr int AnswerWaitTicks = 10;        // beyond this a request counts as unanswered
 constexpr int GraceTicks = 100;            // then this long before the transfer fails
 constexpr int LastModeNumber = ModeCount;  // the name counter wraps above it
-// How long the greeted ports have to answer.
+// How long the greeted ports have to answer, and when the ports that have
+// not answered yet are greeted once more within that time.
 constexpr int SearchAnswerMs = 1000;
+constexpr int SearchGreetAgainMs = 500;
 }  // namespace
 
 void DeviceLink::SelectPort(int position) {
@@ -87,9 +89,11 @@ void DeviceLink::StartSearch() {
   ResetReceiver();
   const Bytes greeting = BuildValueFrame(CmdWrite, AddrLinkCommand, LinkGreeting);
   const int greeted = Search.GreetAll(Ports, greeting, [this] { OnSiblingAnswered(); });
-  // Each greeted port has the same second to answer; with none greeted the
-  // failure is reported at once, from the event loop.
-  searchTimer.start(greeted > 0 ? SearchAnswerMs : 0);
+  // Each greeted port has the same second to answer, and is greeted again
+  // half-way; with none greeted the failure is reported at once, from the
+  // event loop.
+  GreetedAgain = greeted == 0;
+  searchTimer.start(greeted > 0 ? SearchGreetAgainMs : 0);
 }
 
 void DeviceLink::OnSearchTick() {
@@ -97,6 +101,12 @@ void DeviceLink::OnSearchTick() {
   Window.SetStatusDialogVisible(true);
   if (DeviceAnswered) {
     ConnectionEvent(EventDeviceFound);
+    return;
+  }
+  if (!GreetedAgain) {
+    GreetedAgain = true;
+    Search.GreetAgain(BuildValueFrame(CmdWrite, AddrLinkCommand, LinkGreeting));
+    searchTimer.start(SearchAnswerMs - SearchGreetAgainMs);
     return;
   }
   Search.GiveUp(Diagnosis);

@@ -72,6 +72,13 @@ void PortSearch::OnSiblingBytes(std::size_t index) {
   if (siblingAnswered_) siblingAnswered_();
 }
 
+void PortSearch::GreetAgain(std::span<const std::uint8_t> greeting) {
+  for (std::size_t i = 0; i < candidates_.size(); ++i) {
+    SerialPort* port = i == ownIndex_ ? &port_ : candidates_[i].sibling.get();
+    if (port != nullptr && port->IsOpen()) port->Write(greeting);
+  }
+}
+
 std::optional<int> PortSearch::TakeAnsweringSibling() {
   if (!answeredIndex_) return std::nullopt;
   const std::size_t index = *answeredIndex_;

@@ -35,6 +35,10 @@ class PortSearch {
   // were greeted.
   int GreetAll(const QStringList& names, std::span<const std::uint8_t> greeting,
                std::function<void()> siblingAnswered);
+  // Greets every port of this search again that is still open: a USB adapter
+  // may drop what is written right after it opens, and a noisy line may lose
+  // an acknowledgement.
+  void GreetAgain(std::span<const std::uint8_t> greeting);
   // Hands the sibling that answered to the link's own port and closes every
   // other sibling. Returns its position in the list, or nothing when no
   // sibling has answered or the connection could not be handed over.

@@ -311,7 +311,8 @@ TEST_F(SearchOverThreePorts, NoDeviceAnywhereFailsAfterTheList) {
   EXPECT_EQ(window.Messages, QStringList{expected.join('\n')});
   EXPECT_EQ(window.StatusTexts.last(), QStringLiteral("设备未连接"));
   EXPECT_FALSE(Peer().searchTimer().isActive());
-  EXPECT_EQ(third.LogSnapshot().framesReceived, 1u);
+  // Greeted, greeted again half-way through the second, then left alone.
+  EXPECT_EQ(third.LogSnapshot().framesReceived, 2u);
 }
 
 class SilentDuringDownload : public LinkOnPty {

@@ -104,7 +104,7 @@ TEST_F(Connection, SearchGreetsEveryPortAtOnceAndTheFirstToAnswerWins) {
     DeviceLinkTestPeer peer(link);
     link.LinkBtnClick(true);
     EXPECT_TRUE(peer.searchTimer().isActive());
-    EXPECT_EQ(peer.searchTimer().interval(), 1000);
+    EXPECT_EQ(peer.searchTimer().interval(), 500);
     EXPECT_FALSE(peer.transferTimer().isActive());
     EXPECT_TRUE(window.DialogVisible);
     EXPECT_TRUE(window.ConnectSelected);
@@ -156,8 +156,22 @@ TEST_F(Connection, SearchGreetsAPortNamedTwiceOnce) {
   EXPECT_EQ(port.Writes()[0].port, QStringLiteral("ttyS1"));
   EXPECT_EQ(port.Writes()[1].port, QStringLiteral("ttyS0"));
   link.OnSearchTick();
+  link.OnSearchTick();
   EXPECT_THAT(window.Messages,
               ElementsAre(QStringLiteral("连接失败!\nttyS1: no answer\nttyS0: no answer")));
+}
+
+// A greeting whose acknowledgement was lost (or that an adapter dropped just
+// after it opened) is answered the second time.
+TEST_F(Connection, ASecondGreetingHalfWayFindsADeviceWhoseFirstAnswerWasLost) {
+  link.LinkBtnClick(true);
+  link.OnSearchTick();  // half-way: every silent port greeted again
+  ASSERT_EQ(port.Frames().size(), 6u);
+  port.Sibling(QStringLiteral("ttyS2"))->Deliver(kAck);
+  EXPECT_FALSE(peer.searchTimer().isActive());
+  EXPECT_EQ(port.Name(), QStringLiteral("ttyS2"));
+  EXPECT_EQ(port.Frames().back(), kRequestChannel0);
+  EXPECT_THAT(window.Messages, IsEmpty());
 }
 
 // Another device on a port that talks but never acknowledges does not win.
@@ -182,7 +196,17 @@ TEST_F(Connection, SearchWithoutADeviceFailsOneSecondAfterTheGreetings) {
               ElementsAre(QStringLiteral("ttyS1"), QStringLiteral("ttyS2")));
   EXPECT_EQ(port.Writes().size(), 2u);  // greetings on ttyS0 and ttyS2
   EXPECT_THAT(window.Messages, IsEmpty());
-  EXPECT_EQ(peer.searchTimer().interval(), 1000);
+  EXPECT_EQ(peer.searchTimer().interval(), 500);
+
+  // Half-way through the second, the silent ports are greeted once more.
+  link.OnSearchTick();
+  ASSERT_EQ(port.Writes().size(), 4u);
+  EXPECT_EQ(port.Writes()[2].port, QStringLiteral("ttyS0"));
+  EXPECT_EQ(port.Writes()[3].port, QStringLiteral("ttyS2"));
+  EXPECT_EQ(port.Writes()[3].bytes, kGreeting);
+  EXPECT_THAT(window.Messages, IsEmpty());
+  EXPECT_TRUE(peer.searchTimer().isActive());
+  EXPECT_EQ(peer.searchTimer().interval(), 500);
 
   link.OnSearchTick();
   // The ports that opened and stayed silent are named; one that failed for a
@@ -196,7 +220,7 @@ TEST_F(Connection, SearchWithoutADeviceFailsOneSecondAfterTheGreetings) {
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.Sibling(QStringLiteral("ttyS2")), nullptr);
   EXPECT_EQ(link.SelectedPort(), -1);
-  EXPECT_EQ(port.Writes().size(), 2u);  // nothing more went anywhere
+  EXPECT_EQ(port.Writes().size(), 4u);  // nothing more went anywhere
 }
 
 TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
@@ -208,6 +232,7 @@ TEST_F(Connection, AFailedSearchSaysWhyEachPortCouldNotBeUsed) {
   port.FailOpen(QStringLiteral("ttyS2"), {PortProblem::Vanished, {}});
   link.LinkBtnClick(true);
   EXPECT_EQ(port.Name(), QStringLiteral("/dev/ttyUSB0"));  // the first port that opened
+  link.OnSearchTick();
   link.OnSearchTick();
   ASSERT_EQ(window.Messages.size(), 1);
   EXPECT_EQ(window.Messages[0].split('\n'),
