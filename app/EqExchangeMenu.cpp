@@ -114,18 +114,6 @@ int MainWindow::EqExchangeChannel() {
   return EqBandCount[static_cast<std::size_t>(channel)] > 0 ? channel : -1;
 }
 
-std::vector<EqBandFields> MainWindow::BandsOf(int channel) {
-  const ParamStore& store = Params();
-  std::vector<EqBandFields> bands(
-      static_cast<std::size_t>(EqBandCount[static_cast<std::size_t>(channel)]));
-  for (std::size_t b = 0; b < bands.size(); ++b) {
-    for (int f = 0; f < EqFieldCount; ++f) {
-      bands[b][static_cast<std::size_t>(f)] = store.BandField(channel, static_cast<int>(b), f);
-    }
-  }
-  return bands;
-}
-
 QString MainWindow::ChooseEqFile(FileDialogKind kind, const QString& title, const QString& start) {
   const QString path = chooser_ ? chooser_(kind, title, start, EqFileFilter) : QString();
   if (!path.isEmpty()) eqFolder_ = QFileInfo(path).absolutePath();
@@ -169,7 +157,7 @@ void MainWindow::ExportEqFile() {
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
   QSaveFile file(path);
-  const std::string text = ExportEqText(BandsOf(channel));
+  const std::string text = ExportEqText(HeldBands(Params(), channel));
   const bool written = file.open(QIODevice::WriteOnly) &&
                        file.write(text.data(), static_cast<qint64>(text.size())) ==
                            static_cast<qint64>(text.size()) &&
@@ -180,7 +168,8 @@ void MainWindow::ExportEqFile() {
 void MainWindow::CopyEq() {
   const int channel = EqExchangeChannel();
   if (channel < 0) return;
-  QGuiApplication::clipboard()->setText(QString::fromStdString(ExportEqText(BandsOf(channel))));
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(ExportEqText(HeldBands(Params(), channel))));
 }
 
 void MainWindow::ImportEqText(const std::variant<ParsedEqText, EqTextError>& read) {
@@ -190,7 +179,8 @@ void MainWindow::ImportEqText(const std::variant<ParsedEqText, EqTextError>& rea
   }
   const int channel = EqExchangeChannel();
   if (channel < 0) return;
-  const auto fit = FitToChannel(std::get<ParsedEqText>(read), channel, BandsOf(channel));
+  const auto fit =
+      FitToChannel(std::get<ParsedEqText>(read), channel, HeldBands(Params(), channel));
   if (const auto* refused = std::get_if<EqFitError>(&fit)) {
     ShowMessage(RefusalText(refused->reason));
     return;
@@ -205,7 +195,7 @@ void MainWindow::ImportEqText(const std::variant<ParsedEqText, EqTextError>& rea
 
 void MainWindow::ApplyFittedBands(int channel, const std::vector<EqBandFields>& bands) {
   ParamStore& store = Params();
-  const std::vector<EqBandFields> before = BandsOf(channel);
+  const std::vector<EqBandFields> before = HeldBands(Params(), channel);
   for (std::size_t b = 0; b < bands.size() && b < before.size(); ++b) {
     if (bands[b] == before[b]) continue;
     const int band = static_cast<int>(b);

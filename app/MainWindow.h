@@ -255,8 +255,6 @@ class MainWindow : public QWidget, public LinkWindow {
   int EqExchangeChannel();
   // Asks the chooser for a file and remembers its folder; empty: cancelled.
   QString ChooseEqFile(FileDialogKind kind, const QString& title, const QString& start);
-  // The channel's bands as the tables hold them now.
-  std::vector<EqBandFields> BandsOf(int channel);
   // A read text, fitted to the bands on show and applied when the operator
   // agrees with the report; a refusal is shown with its reason.
   void ImportEqText(const std::variant<ParsedEqText, EqTextError>& read);

@@ -82,13 +82,6 @@ EqBandFields FitFilter(const TextFilter& f, const EqBandFields& current,
   return band;
 }
 
-EqBandFields ResetBand(int band, int bands) {
-  EqBandFields fields{};
-  std::copy(EqFieldDefaults.begin(), EqFieldDefaults.end(), fields.begin());
-  fields[EqFieldFreq] = ResetFrequencyIndex(band, bands);
-  return fields;
-}
-
 // The graph's total curve of the bands: loaded and computed the way the
 // window loads a channel, and summed the way the graph sums its band slots.
 EqCurve ModelCurve(int channel, std::span<const EqBandFields> bands) {
@@ -143,6 +136,29 @@ double MaxDeviationDb(std::span<const TextFilter> filters, const EqCurve& model)
 
 }  // namespace
 
+std::vector<EqBandFields> HeldBands(const ParamStore& store, int channel) {
+  const bool eq = channel >= 0 && channel < EqChannelCount;
+  std::vector<EqBandFields> bands(eq ? EqBandCount[static_cast<std::size_t>(channel)] : 0);
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    for (int f = 0; f < EqFieldCount; ++f) {
+      bands[b][static_cast<std::size_t>(f)] = store.BandField(channel, static_cast<int>(b), f);
+    }
+  }
+  return bands;
+}
+
+std::vector<EqBandFields> ResetBands(int channel) {
+  const bool eq = channel >= 0 && channel < EqChannelCount;
+  const int count = eq ? EqBandCount[static_cast<std::size_t>(channel)] : 0;
+  std::vector<EqBandFields> bands(static_cast<std::size_t>(count));
+  for (int b = 0; b < count; ++b) {
+    EqBandFields& band = bands[static_cast<std::size_t>(b)];
+    std::copy(EqFieldDefaults.begin(), EqFieldDefaults.end(), band.begin());
+    band[EqFieldFreq] = ResetFrequencyIndex(b, count);
+  }
+  return bands;
+}
+
 std::variant<EqFitReport, EqFitError> FitToChannel(const ParsedEqText& text, int channel,
                                                    std::span<const EqBandFields> current) {
   if (channel < 0 || channel >= EqChannelCount) {
@@ -164,10 +180,9 @@ std::variant<EqFitReport, EqFitError> FitToChannel(const ParsedEqText& text, int
 
   EqFitReport report;
   report.skipped = text.skipped;
-  for (int b = 0; b < bands; ++b) {
-    const auto i = static_cast<std::size_t>(b);
-    report.bands.push_back(i < filters ? FitFilter(text.filters[i], current[i], report.clamped)
-                                       : ResetBand(b, bands));
+  report.bands = ResetBands(channel);
+  for (std::size_t i = 0; i < filters; ++i) {
+    report.bands[i] = FitFilter(text.filters[i], current[i], report.clamped);
   }
   report.maxDeviationDb = MaxDeviationDb(text.filters, ModelCurve(channel, report.bands));
   return report;

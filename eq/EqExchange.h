@@ -25,6 +25,8 @@
 
 namespace aec {
 
+struct ParamStore;
+
 // The filter types the device's EQ bands have; the numbers are its type codes.
 enum class EqFilterKind : int { Peaking = 0, LowShelf = 1, HighShelf = 2 };
 
@@ -99,6 +101,11 @@ struct EqFitReport {
   // the fitted bands (the program's own curve model), in dB.
   double maxDeviationDb = 0;
 };
+
+// The bands of EQ channel `channel` as `store` holds them (ParamImage: the
+// set and microphone group on show), and as "EQ重置" leaves them.
+std::vector<EqBandFields> HeldBands(const ParamStore& store, int channel);
+std::vector<EqBandFields> ResetBands(int channel);
 
 // Why a fit was refused, e.g. "7 filters, but the main output has 5 bands".
 struct EqFitError {

@@ -27,25 +27,11 @@ ParamAddress BandFieldAddress(int channel, int band, int field) {
   return MakeAddress(channel, EqFieldIndex(channel, band, field));
 }
 
-int BandCountOf(int channel) {
-  return EqBandCount[static_cast<std::size_t>(channel)];
-}
-
 // "aec-eq: FILE: <why>"
 void ReportFileFailure(const std::string& file, const std::string& why) {
   PrintLine(stderr, QStringLiteral("aec-eq: %1: %2")
                         .arg(QFile::decodeName(QByteArray::fromStdString(file)),
                              QString::fromStdString(why)));
-}
-
-// The channel as the window's EQ reset leaves it.
-std::vector<EqBandFields> ResetBands(int channel) {
-  const int count = BandCountOf(channel);
-  std::vector<EqBandFields> bands(static_cast<std::size_t>(count), EqFieldDefaults);
-  for (int b = 0; b < count; ++b) {
-    bands[static_cast<std::size_t>(b)][EqFieldFreq] = ResetFrequencyIndex(b, count);
-  }
-  return bands;
 }
 
 // The file read and fitted over `current`; nothing (the reason on stderr)
@@ -114,17 +100,6 @@ QStringList FitReportLines(const EqFitReport& report) {
   lines
       << QStringLiteral("max-deviation %1 dB").arg(QString::number(report.maxDeviationDb, 'f', 2));
   return lines;
-}
-
-std::vector<EqBandFields> HeldBands(const ParamStore& store, int channel) {
-  std::vector<EqBandFields> bands(static_cast<std::size_t>(BandCountOf(channel)));
-  for (std::size_t b = 0; b < bands.size(); ++b) {
-    for (int field = 0; field < EqFieldCount; ++field) {
-      bands[b][static_cast<std::size_t>(field)] =
-          store.BandField(channel, static_cast<int>(b), field);
-    }
-  }
-  return bands;
 }
 
 int FitEqFile(const std::string& file, int channel) {

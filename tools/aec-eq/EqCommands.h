@@ -18,10 +18,6 @@ namespace aec {
 // "skipped TEXT" and "clamped TEXT" lines, last "max-deviation D dB".
 QStringList FitReportLines(const EqFitReport& report);
 
-// The channel's bands as the link holds them: the set on show (Sing or Dance,
-// as the device has selected), microphone group B from its own row.
-std::vector<EqBandFields> HeldBands(const ParamStore& store, int channel);
-
 // Reads FILE and fits it to the channel, with the bands flat as the window's
 // EQ reset leaves them for the Q slots the filters do not use; prints the fit.
 int FitEqFile(const std::string& file, int channel);
