@@ -102,7 +102,9 @@ void MainWindow::BuildEqExchangeMenu() {
 
 void MainWindow::ShowEqExchangeMenu(QPoint globalAt) {
   const bool withBands = EqExchangeChannel() >= 0;
-  for (QAction* action : eqMenu_->actions()) action->setEnabled(withBands);
+  for (QAction* action : eqMenu_->actions()) {
+    if (action != undoAction_ && action != redoAction_) action->setEnabled(withBands);
+  }
   eqMenu_->popup(globalAt);
 }
 
@@ -194,28 +196,9 @@ void MainWindow::ImportEqText(const std::variant<ParsedEqText, EqTextError>& rea
 }
 
 void MainWindow::ApplyFittedBands(int channel, const std::vector<EqBandFields>& bands) {
-  ParamStore& store = Params();
   const std::vector<EqBandFields> before = HeldBands(Params(), channel);
   for (std::size_t b = 0; b < bands.size() && b < before.size(); ++b) {
-    if (bands[b] == before[b]) continue;
-    const int band = static_cast<int>(b);
-    // Connected and idle, the fields are stored and the write of the last
-    // one sends the whole band in one frame. While a transfer runs each field
-    // goes through the band write path, so that every one is recorded: the
-    // reload after a mode recall would otherwise bring the old ones back.
-    const DeviceLink* device = link_->Attached();
-    const bool oneFrame = device == nullptr || device->IsConnected();
-    for (int f = 0; f < EqFieldQAlt; ++f) {
-      const ParamAddress address = MakeAddress(channel, EqFieldIndex(channel, band, f));
-      const int value = bands[b][static_cast<std::size_t>(f)];
-      if (oneFrame) {
-        store.StoreWrite(address, value);
-      } else if (value != before[b][static_cast<std::size_t>(f)]) {
-        link_->WriteEqBand(address, value);
-      }
-    }
-    link_->WriteEqBand(MakeAddress(channel, EqFieldIndex(channel, band, EqFieldQAlt)),
-                       bands[b][EqFieldQAlt]);
+    if (bands[b] != before[b]) link_->WriteBand(channel, static_cast<int>(b), bands[b]);
   }
   // The boxes, bars and graph, as after "EQ重置".
   RefreshAllControls(channel);

@@ -13,6 +13,7 @@
 
 #include "Access.h"
 #include "DeviceLink.h"
+#include "EditHistory.h"
 #include "Stamp.h"
 #include "StatusDialog.h"
 #include "WindowParamLink.h"
@@ -109,6 +110,7 @@ MainWindow::MainWindow(QWidget* parent)
   BuildCurrentBandPanel(this);
   BuildHiddenControls(this);
   BuildEqExchangeMenu();
+  SetUpEditHistory();
   ConnectFrameButtons();
 
   graphPumpTimer = new QTimer(this);
@@ -571,6 +573,9 @@ void MainWindow::ShowLinkButtons(bool connectSelected) {
   if (auto* button = Child<PictureButton>(connectSelected ? "LinkBtn" : "UnLinkBtn")) {
     binding_->RefreshControl(button, RefreshKind::Link);
   }
+  // The link has ended: the device may change from now on without the window.
+  const DeviceLink* link = link_->Attached();
+  if (!connectSelected && link && link->IsDeviceAnswered()) ClearEditHistory();
   linkHeld_ = connectSelected;
   ShowDemoLabel();
 }

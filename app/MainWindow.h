@@ -23,6 +23,7 @@
 #include "PresetFiles.h"
 #include "StatusDialog.h"
 
+class QAction;
 class QComboBox;
 class QFileSystemWatcher;
 class QLabel;
@@ -36,6 +37,8 @@ namespace aec {
 
 class StatusDialog;
 class DeviceLink;
+class EditHistory;
+struct CellChange;
 class UserAccess;
 class WindowParamLink;
 
@@ -193,6 +196,21 @@ class MainWindow : public QWidget, public LinkWindow {
   void CopyEq();        // "复制EQ"
   void PasteEq();       // "粘贴EQ"
 
+  // --- Undo and redo (EditHistoryWiring.cpp) ------------------------------------
+  // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z, anywhere in the window (the graph's
+  // menu has them too): the last step of the operator's edits written back,
+  // sent and shown like any edit. Nothing happens while a box holds typed
+  // text not yet committed (the keys act on the text) or a marker is held;
+  // a step whose control is locked now (automatic mode, the access level)
+  // is refused with a message. True when a step was undone or redone.
+  bool UndoEdit();
+  bool RedoEdit();
+  EditHistory& History() { return *history_; }
+  QAction* UndoAction() const { return undoAction_; }
+  QAction* RedoAction() const { return redoAction_; }
+  // Milliseconds of a steady clock; tests drive the history's time window.
+  void SetHistoryClock(std::function<std::int64_t()> clock) { historyClock_ = std::move(clock); }
+
   // Brings page p (0 to 7) to the front and shows the page strip's selection.
   void ShowPage(int page);
   int CurrentPage() const;
@@ -250,6 +268,15 @@ class MainWindow : public QWidget, public LinkWindow {
   bool RefusedWhileNotConnected();
   void ConnectGraphEvents();
   void BuildEqExchangeMenu();
+  void SetUpEditHistory();
+  bool StepHistory(bool undo);
+  bool HistoryKeysGoToText() const;
+  bool LockedCell(const std::vector<CellChange>& cells) const;
+  // A barrier: the device's state changed under the history's steps.
+  void ClearEditHistory();
+  // The history's replay: the cells' values written, then shown.
+  void ReplayCells(const std::vector<CellChange>& cells, bool undo);
+  void ShowReplayed(const std::vector<CellChange>& cells, const std::vector<int>& channels);
   // The EQ channel the graph shows (group B for the microphone page with
   // group B selected); -1 on a page without bands.
   int EqExchangeChannel();
@@ -305,6 +332,10 @@ class MainWindow : public QWidget, public LinkWindow {
   // chosen, else the home folder.
   QString eqFolder_;
   QMenu* eqMenu_ = nullptr;  // the graph's context menu; a child of the window
+  std::unique_ptr<EditHistory> history_;
+  std::function<std::int64_t()> historyClock_;
+  QAction* undoAction_ = nullptr;  // children of the window
+  QAction* redoAction_ = nullptr;
   QString programDirectory_;
   QString presetBase_;
   QStackedWidget* pages_ = nullptr;

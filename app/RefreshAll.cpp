@@ -8,6 +8,7 @@
 
 #include "DeviceLink.h"
 #include "EqBandReset.h"
+#include "EqExchange.h"
 #include "MainWindow.h"
 #include "NumberFormat.h"
 #include "ScaleTables.h"
@@ -113,6 +114,7 @@ int MainWindow::SelectedBandAddress() const {
 
 void MainWindow::RefreshAllPages() {
   RefreshAllControls(AllChannels);
+  ClearEditHistory();
   HoldsDeviceValues = true;  // the link refreshes every page after a download, reload or upload
 }
 
@@ -133,9 +135,21 @@ int MainWindow::ShowCommonEqBand(int address) {
 }
 
 void MainWindow::ResetEq(int target) {
+  if (target != AllChannels) {
+    // One channel, as the operator resets it: each band in one frame.
+    if (target < 0 || target >= EqChannelCount) return;
+    const std::vector<EqBandFields> bands = ResetBands(target);
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+      link_->WriteBand(target, static_cast<int>(b), bands[b]);
+    }
+    RefreshAllControls(target);
+    return;
+  }
+  // Every channel at start-up, stored only; both music sets, the dance set
+  // on its own frequencies.
   ParamStore& store = Params();
   for (int c = 0; c < EqChannelCount; ++c) {
-    if (c == ChannelReverb || (target != AllChannels && c != target)) continue;
+    if (c == ChannelReverb) continue;
     const int bands = EqBandCount[static_cast<std::size_t>(c)];
     const int first = EqFirstBand[static_cast<std::size_t>(c)];
     for (int b = 0; b < bands; ++b) {
@@ -143,8 +157,7 @@ void MainWindow::ResetEq(int target) {
         const int i = first + EqFieldCount * b + f;
         const int d = f == EqFieldFreq ? ResetFrequencyIndex(b, bands)
                                        : EqFieldDefaults[static_cast<std::size_t>(f)];
-        if (target == AllChannels && c == ChannelMusic) {
-          // Both music sets: the dance set starts on its own frequencies.
+        if (c == ChannelMusic) {
           store.ChannelBlock.Set(ChannelMusic, BlockIndexOf(ChannelMusic, i, 0), d);
           store.ChannelBlock.Set(ChannelMusic, BlockIndexOf(ChannelMusic, i, 1),
                                  f == EqFieldFreq ? 11 + 24 * b : d);
@@ -153,10 +166,6 @@ void MainWindow::ResetEq(int target) {
               c, BlockIndexOf(c, i, static_cast<std::uint8_t>(store.DanceMode != 0)), d);
           store.ParamImage.Set(c, i, d);
         }
-      }
-      if (target != AllChannels) {
-        const int last = first + EqFieldCount * b + EqFieldQAlt;
-        link_->WriteEqBand(MakeAddress(c, last), store.ParamImage.Get(c, last));
       }
     }
   }

@@ -60,6 +60,8 @@ void MainWindow::SingModeBtnClick(PictureButton* button) {
   const int dance = binding_->RefreshControl(button, RefreshKind::SingDance);
   link_->WriteParam(AddrSingDance, dance);
   Params().DanceMode = static_cast<std::uint8_t>(dance);
+  // The pages now show the other set: the steps were made on the one before.
+  ClearEditHistory();
   RefreshAllControls(AllChannels);
   RedrawSelectedBand();
 }
@@ -67,6 +69,7 @@ void MainWindow::SingModeBtnClick(PictureButton* button) {
 void MainWindow::MicABtnClick(PictureButton* button) {
   const int groupB = binding_->RefreshControl(button, RefreshKind::MicGroup);
   Params().MicBSelected = static_cast<std::uint8_t>(groupB);
+  ClearEditHistory();
   SetGraphColours(binding_->ShownPage());
   RefreshAllControls(ChannelMicA);
   RedrawSelectedBand();
@@ -136,6 +139,8 @@ void MainWindow::SysModeBoxChange() {
 
 void MainWindow::SysMusNormalVolBarChange(TrackBar* bar) {
   if (!bar) return;
+  // The bars this one pulls along belong to its step.
+  const ChangeSourceScope source(*binding_, BarSource(bar));
   int group = -1;
   int role = -1;
   std::array<TrackBar*, 3> bars{};

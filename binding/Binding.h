@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "ChangeSource.h"
 #include "ParamLink.h"
 #include "ParamTables.h"
 #include "RoleDisplay.h"
@@ -132,6 +133,26 @@ struct Choice {
   ParamAddress address = 0;
   std::array<PictureButton*, 4> buttons{};
 };
+
+class Binding;
+
+// Marks the changes made in one scope as coming from `source`. The outermost
+// scope decides: a bar that moves its neighbours keeps their changes in its
+// own step.
+class [[nodiscard]] ChangeSourceScope {
+ public:
+  ChangeSourceScope(Binding& binding, ChangeSource source);
+  ~ChangeSourceScope();
+  ChangeSourceScope(const ChangeSourceScope&) = delete;
+  ChangeSourceScope& operator=(const ChangeSourceScope&) = delete;
+
+ private:
+  Binding& binding_;
+  bool outermost_;
+};
+
+// Steps of `bar`: its keyboard, wheel and page steps; Action while it is dragged.
+ChangeSource BarSource(const TrackBar* bar);
 
 class Binding {
  public:
@@ -273,6 +294,12 @@ class Binding {
   std::int32_t LastChangedAddress = 0;
   std::int32_t LastChangedValue = 0;
   int PageSelector = 0;
+
+  // Where the change being made comes from, for the edit history: set by the
+  // handlers of bars and boxes for their scope (ChangeSourceScope); Action
+  // otherwise.
+  ChangeSource Source;
+  bool SourceHeld = false;
 
   // An operator change the graph follows: it becomes the last change, and its
   // curve waits for the pump with every other curve changed since the pump's

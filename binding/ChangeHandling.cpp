@@ -47,6 +47,24 @@ bool GraphFollows(ControlRole role) {
 
 }  // namespace
 
+ChangeSourceScope::ChangeSourceScope(Binding& binding, ChangeSource source)
+    : binding_(binding), outermost_(!binding.SourceHeld) {
+  if (!outermost_) return;
+  binding_.Source = source;
+  binding_.SourceHeld = true;
+}
+
+ChangeSourceScope::~ChangeSourceScope() {
+  if (!outermost_) return;
+  binding_.Source = {};
+  binding_.SourceHeld = false;
+}
+
+ChangeSource BarSource(const TrackBar* bar) {
+  if (!bar || bar->isSliderDown()) return {};
+  return {ChangeOrigin::Steps, static_cast<ParamAddress>(Tag(bar))};
+}
+
 QString Binding::BandFieldText(ControlRole role, double value) {
   switch (role) {
     case ControlRole::Frequency:
@@ -134,17 +152,9 @@ void Binding::ApplyControlChange(QWidget* control, int step, bool displayOnly, d
     SetBarPositionQuietly(gainBar, v);
   }
 
-  if (IsBandRole(role)) {
-    ParamStore& params = link_.Params();
-    params.ParamImage.Set(ChannelOf(a), IndexOf(a), n);
-    const ParamAddress resolved = params.ResolveMicAddress(a);
-    // The shown group B row and its own row stay alike, as a write keeps them.
-    params.ParamImage.Set(ChannelOf(resolved), IndexOf(resolved), n);
-    params.ChannelBlock.Set(
-        ChannelOf(resolved),
-        BlockIndexOf(ChannelOf(a), IndexOf(a), static_cast<std::uint8_t>(params.DanceMode != 0)),
-        n);
-  }
+  // A write stores the value itself; a value only shown is stored here (the
+  // shown group B row and its own row stay alike, as a write keeps them).
+  if (IsBandRole(role) && displayOnly) link_.StoreBandField(a, n);
 
   if (!displayOnly) {
     if (IsBandRole(role)) {
@@ -166,6 +176,7 @@ void Binding::ParamBarChange(QWidget* bar) {
   if (!slider) return;
   const int position = slider->value();
   LeaveActiveEdit();
+  const ChangeSourceScope source(*this, BarSource(slider));
   if (auto* pane = qobject_cast<ValuePane*>(Display(static_cast<ParamAddress>(Tag(slider))))) {
     ApplyControlChange(pane, NoStep, false, position);
   }
@@ -181,6 +192,7 @@ void Binding::EqGainBarChange(QWidget* bar) {
     // Taken first: leaving a box may show the panel's band anew, bars too.
     const int position = slider->value();
     SelectEdit(edit);
+    const ChangeSourceScope source(*this, BarSource(slider));
     ApplyControlChange(ActiveEdit, NoStep, false, position);
   }
 }

@@ -135,7 +135,15 @@ void Binding::CommitNumericEdit(int step) {
     return;
   }
 
-  ApplyControlChange(target, step, false, ValueToIndex(kind, *number));
+  {
+    // Typed and committed, a value is a step of its own; steps of one box
+    // made in quick succession join.
+    const ChangeSourceScope source(
+        *this, step == NoStep
+                   ? ChangeSource{ChangeOrigin::Commit, 0}
+                   : ChangeSource{ChangeOrigin::Steps, static_cast<ParamAddress>(Tag(target))});
+    ApplyControlChange(target, step, false, ValueToIndex(kind, *number));
+  }
   // A frequency names its band's own box; the box being edited stays active.
   ActiveEdit = box;
   // A panel box shows its band anew with the panel; should the panel have

@@ -15,6 +15,11 @@ class ParamLink {
   virtual ParamStore& Params() = 0;
   virtual void WriteParam(ParamAddress address, std::int32_t value) = 0;
   virtual void WriteEqBand(ParamAddress address, std::int32_t value) = 0;
+  // Stores one band field without sending it: the band write that follows
+  // carries it (a marker drag moves frequency and gain in one frame).
+  virtual void StoreBandField(ParamAddress address, std::int32_t value) {
+    Params().StoreWrite(address, value);
+  }
   // True while SuppressSend is 1 (a whole-page refresh is running).
   virtual bool SendSuppressed() const = 0;
   // Sets or clears SuppressSend (a box click re-applies its value unsent).

@@ -1,5 +1,6 @@
 #include "Widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -184,6 +185,30 @@ ValuePane::ValuePane(QWidget* parent) : QLabel(parent) {
 }
 
 // --- EditBox -------------------------------------------------------------
+
+QList<QKeySequence> UndoKeys() {
+  return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+}
+
+QList<QKeySequence> RedoKeys() {
+  return {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+}
+
+bool IsHistoryKey(const QKeyEvent* key) {
+  if (!key) return false;
+  const QKeySequence pressed(key->keyCombination());
+  const QList<QKeySequence> keys = UndoKeys() + RedoKeys();
+  return std::find(keys.begin(), keys.end(), pressed) != keys.end();
+}
+
+bool EditBox::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && IsHistoryKey(static_cast<QKeyEvent*>(event))) {
+    // Accepted, the key goes to the text; ignored, the window's shortcut runs.
+    event->setAccepted(isModified());
+    return true;
+  }
+  return QLineEdit::event(event);
+}
 
 EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);

@@ -5,12 +5,16 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPixmap>
 #include <QSlider>
 #include <QWidget>
 #include <array>
+
+class QKeyEvent;
 
 namespace aec {
 
@@ -92,6 +96,14 @@ class ValuePane : public QLabel {
 };
 
 // A one-line edit box whose frame colour the band highlight changes.
+// The window's undo and redo keys: Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z.
+QList<QKeySequence> UndoKeys();
+QList<QKeySequence> RedoKeys();
+bool IsHistoryKey(const QKeyEvent* key);
+
+// An entry box. The undo and redo keys act on its text only while it holds
+// typed text not yet committed; otherwise they undo and redo the window's
+// edits.
 class EditBox : public QLineEdit {
   Q_OBJECT
  public:
@@ -100,6 +112,7 @@ class EditBox : public QLineEdit {
   void SetFrameColor(const QColor& color);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

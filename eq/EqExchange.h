@@ -23,9 +23,9 @@
 #include <variant>
 #include <vector>
 
-namespace aec {
+#include "ParamTables.h"
 
-struct ParamStore;
+namespace aec {
 
 // The filter types the device's EQ bands have; the numbers are its type codes.
 enum class EqFilterKind : int { Peaking = 0, LowShelf = 1, HighShelf = 2 };
@@ -79,12 +79,6 @@ std::variant<ParsedEqText, EqTextError> ParseEqText(std::string_view text);
 // Reads a file and parses it; a file over MaxEqTextBytes is refused after
 // reading at most that many bytes and one more.
 std::variant<ParsedEqText, EqTextError> ReadEqTextFile(const std::string& path);
-
-// One EQ band as the device holds it: its five fields (EqFieldType ...
-// EqFieldQAlt of the parameter tables): type code, FreqScale index, gain
-// index (0-180, 120 = 0 dB), Q index of the peaking type, Q index of the
-// shelving types.
-using EqBandFields = std::array<int, 5>;
 
 struct EqFitReport {
   // One entry per band of the channel, in band order: the file's filters

@@ -77,6 +77,12 @@ class DeviceLink : public QObject {
   // Stores one EQ band field and sends or queues the whole band; recorded
   // like WriteParam while such a transfer runs.
   void WriteEqBand(ParamAddress address, std::int32_t value);
+  // Stores all five fields of band `band` of EQ channel `channel` and sends
+  // the band. Connected (or with nothing to send to) the fields are stored
+  // and one frame carries the whole band. While a transfer runs, each field
+  // that changes goes through WriteEqBand so that each one is recorded: the
+  // reload after a mode recall would otherwise bring the old ones back.
+  void WriteBand(int channel, int band, const EqBandFields& fields);
   // One step of a bulk transfer: upload channel `step` (upload) or send
   // request `step`. False only when a block frame failed to go out; the
   // caller reports it (the port's error text).

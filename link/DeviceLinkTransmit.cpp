@@ -16,16 +16,6 @@ constexpr int PendingGiveUpPeriods = 50;  // a mode switch or save unanswered
 bool IsLinkCommand(int code) {
   return code == LinkGreeting || code == LinkKeepAlive || code == LinkGoodbye;
 }
-
-// A field of one of the EQ bands (filters and plain parameters are not).
-bool IsBandField(ParamAddress address) {
-  const int channel = ChannelOf(address);
-  const std::uint16_t slot = EqSlotOfAddress(address);
-  const int band = slot >> 8;
-  const int field = slot & 0xFF;
-  return channel < EqChannelCount && field < EqFieldCount &&
-         band < EqBandCount[static_cast<std::size_t>(channel)];
-}
 }  // namespace
 
 void DeviceLink::EncodeValueFrame(std::uint8_t command, ParamAddress address, std::uint16_t value) {
@@ -132,6 +122,26 @@ void DeviceLink::WriteEqBand(ParamAddress address, std::int32_t value) {
   if (!Store.StoreWrite(address, value)) return;
   if (SuppressSend) return;
   SubmitBandWrite(resolved, value, static_cast<std::uint8_t>(Store.DanceMode != 0));
+}
+
+void DeviceLink::WriteBand(int channel, int band, const EqBandFields& fields) {
+  if (channel < 0 || channel >= EqChannelCount || band < 0 ||
+      band >= EqBandCount[static_cast<std::size_t>(channel)]) {
+    return;
+  }
+  const auto address = [&](int field) {
+    return MakeAddress(channel, EqFieldIndex(channel, band, field));
+  };
+  const bool oneFrame = LinkState == LinkConnected || SuppressSend;
+  for (int f = 0; f < EqFieldQAlt; ++f) {
+    const int value = fields[static_cast<std::size_t>(f)];
+    if (oneFrame) {
+      Store.StoreWrite(address(f), value);
+    } else if (value != Store.ParamImage.Get(channel, IndexOf(address(f)))) {
+      WriteEqBand(address(f), value);
+    }
+  }
+  WriteEqBand(address(EqFieldQAlt), fields[EqFieldQAlt]);
 }
 
 void DeviceLink::SubmitBandWrite(ParamAddress resolved, std::int32_t value, std::uint8_t set) {

@@ -51,6 +51,15 @@ std::uint16_t EqSlotOfAddress(ParamAddress address) {
   return static_cast<std::uint16_t>(curve * 256 + field);
 }
 
+bool IsBandField(ParamAddress address) {
+  const int channel = ChannelOf(address);
+  const std::uint16_t slot = EqSlotOfAddress(address);
+  const int band = slot >> 8;
+  const int field = slot & 0xFF;
+  return channel < EqChannelCount && field < EqFieldCount &&
+         band < EqBandCount[static_cast<std::size_t>(channel)];
+}
+
 ParamAddress ParamStore::ResolveMicAddress(ParamAddress address) const {
   if (ChannelOf(address) == ChannelMicA && MicBSelected == 1) {
     return static_cast<ParamAddress>(address + 256);

@@ -49,6 +49,11 @@ enum EqField : int {
 };
 inline constexpr int EqFieldCount = 5;
 
+// One EQ band as the device holds it: its five fields in EqField order (type
+// code, FreqScale index, gain index 0-180 with 120 at 0 dB, Q index of the
+// peaking type, Q index of the shelving types).
+using EqBandFields = std::array<int, EqFieldCount>;
+
 inline constexpr int ParamImageColumns = 86;
 inline constexpr int ChannelBlockColumns = 113;
 // The music channel's Dance set follows its Sing set (columns 2 to 53) in the block.
@@ -130,6 +135,10 @@ int BlockIndexOf(int channel, int index, std::uint8_t dance);
 std::uint16_t EqSlotOfAddress(ParamAddress address);
 inline constexpr std::uint16_t EqSlotNone = 0x00FF;
 inline constexpr std::uint16_t EqSlotNoEq = 0xFF00;
+
+// A field of one of a channel's EQ bands (the band frame carries all five);
+// filters and plain parameters are not.
+bool IsBandField(ParamAddress address);
 
 // The host's copy of the device: both tables, the two selection flags and the
 // device strings. One instance lives in the link object for the whole run.

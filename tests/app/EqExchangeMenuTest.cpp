@@ -138,7 +138,7 @@ void RightClick(QWidget* target, QPoint at) {
   QApplication::sendEvent(target, &event);
 }
 
-TEST_F(EqExchangeTest, MenuOpensOnTheEmptyGraphOnlyWithItsFourEntries) {
+TEST_F(EqExchangeTest, MenuOpensOnTheEmptyGraphOnlyWithItsEntries) {
   window.show();
   OnPage(MainPage);
   QMenu* menu = window.EqExchangeMenu();
@@ -155,13 +155,16 @@ TEST_F(EqExchangeTest, MenuOpensOnTheEmptyGraphOnlyWithItsFourEntries) {
   ASSERT_TRUE(menu->isVisible());
   QStringList captions;
   for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
     captions << action->text();
-    EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    // Nothing has been edited yet: nothing to undo or redo.
+    const bool history = action == window.UndoAction() || action == window.RedoAction();
+    EXPECT_EQ(action->isEnabled(), !history) << action->text().toStdString();
   }
-  EXPECT_EQ(captions, (QStringList{"导入EQ...", "导出EQ...", "复制EQ", "粘贴EQ"}));
+  EXPECT_EQ(captions, (QStringList{"导入EQ...", "导出EQ...", "复制EQ", "粘贴EQ", "撤销", "重做"}));
   menu->hide();
 
-  // A page without a graph with bands offers nothing.
+  // A page without a graph with bands offers no exchange.
   OnPage(SystemPageIndex);
   window.ShowEqExchangeMenu(QPoint(10, 10));
   for (const QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled());

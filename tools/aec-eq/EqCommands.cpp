@@ -23,10 +23,6 @@ QString TypeName(int type) {
   return QString::fromLatin1(TypeNames[static_cast<std::size_t>(type)]);
 }
 
-ParamAddress BandFieldAddress(int channel, int band, int field) {
-  return MakeAddress(channel, EqFieldIndex(channel, band, field));
-}
-
 // "aec-eq: FILE: <why>"
 void ReportFileFailure(const std::string& file, const std::string& why) {
   PrintLine(stderr, QStringLiteral("aec-eq: %1: %2")
@@ -58,19 +54,11 @@ void PrintLines(const QStringList& lines) {
   for (const QString& line : lines) PrintLine(stdout, line);
 }
 
-// Stores every field of every band, then sends each band once: the write of
-// its last field carries the whole band in one frame, as the window's EQ
-// reset sends it. Group B's bands are addressed at their own channel, where
-// the link keeps and sends them.
+// Every band in one frame, as the window's EQ reset sends it. Group B's bands
+// are addressed at their own channel, where the link keeps and sends them.
 void WriteBands(DeviceLink& link, int channel, std::span<const EqBandFields> bands) {
-  ParamStore& store = link.Params();
   for (std::size_t b = 0; b < bands.size(); ++b) {
-    const int band = static_cast<int>(b);
-    for (int field = 0; field < EqFieldQAlt; ++field) {
-      store.StoreWrite(BandFieldAddress(channel, band, field),
-                       bands[b][static_cast<std::size_t>(field)]);
-    }
-    link.WriteEqBand(BandFieldAddress(channel, band, EqFieldQAlt), bands[b][EqFieldQAlt]);
+    link.WriteBand(channel, static_cast<int>(b), bands[b]);
   }
 }
 
