@@ -37,12 +37,12 @@ class ActionBoundaries : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
-        if (mouse->buttons() == mouse->button()) Begin(event);
+        if (mouse->buttons() == mouse->button()) history_.BeginAction();
         break;
       }
       case QEvent::KeyPress:
       case QEvent::Wheel:
-        if (QGuiApplication::mouseButtons() == Qt::NoButton) Begin(event);
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) history_.BeginAction();
         break;
       default:
         break;
@@ -51,15 +51,7 @@ class ActionBoundaries : public QObject {
   }
 
  private:
-  // An event that travels up from a child to its parents is one action.
-  void Begin(const QEvent* event) {
-    if (event == last_) return;
-    last_ = event;
-    history_.BeginAction();
-  }
-
   EditHistory& history_;
-  const QEvent* last_ = nullptr;
 };
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "DeviceLink.h"
+#include "EditHistory.h"
 #include "MainWindow.h"
 #include "PresetFiles.h"
 #include "QtSerialPort.h"
@@ -100,6 +101,8 @@ enum class Act {
   PresetSaveTwice,      // "保存数据到电脑" twice in a row
   PresetSystemLines,    // loading a file that holds system channel lines
   DisconnectedCommand,  // recall, save or load while disconnected
+  Undo,                 // Ctrl+Z
+  Redo,                 // Ctrl+Y or Ctrl+Shift+Z
   Count
 };
 
@@ -141,6 +144,8 @@ constexpr std::array<ActInfo, static_cast<std::size_t>(Act::Count)> Acts{{
     {"preset_save_twice", 5},
     {"preset_system_lines", 4},
     {"disconnected_command", 4},
+    {"undo", 45},
+    {"redo", 25},
 }};
 
 // The line's faults, changed every ProfileActions actions. None of them
@@ -1068,6 +1073,26 @@ class OperatorSoak : public ::testing::Test {
     Click(Named("LinkBtn"));
   }
 
+  // The undo and redo keys, pressed a few times where the keyboard's focus is
+  // (a box that holds typed text takes them for its text).
+  void HistoryKeys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    ActivateWindow();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    const int presses = Roll(1, 3);
+    Note(QStringLiteral("%1 x%2 on %3")
+             .arg(key == Qt::Key_Y                ? "Ctrl+Y"
+                  : modifiers & Qt::ShiftModifier ? "Ctrl+Shift+Z"
+                                                  : "Ctrl+Z")
+             .arg(presses)
+             .arg(target->objectName()));
+    const int undoable = window.History().UndoSteps();
+    for (int k = 0; k < presses; ++k) {
+      Sync([&] { QTest::keyClick(target, key, modifiers); });
+      Pause(2, 15);
+    }
+    historySteps_ += std::abs(window.History().UndoSteps() - undoable);
+  }
+
   void Run(Act act) {
     current_ = act;
     switch (act) {
@@ -1137,6 +1162,11 @@ class OperatorSoak : public ::testing::Test {
         return PresetSystemLines();
       case Act::DisconnectedCommand:
         return DisconnectedCommand();
+      case Act::Undo:
+        return HistoryKeys(Qt::Key_Z, Qt::ControlModifier);
+      case Act::Redo:
+        return Chance(50) ? HistoryKeys(Qt::Key_Y, Qt::ControlModifier)
+                          : HistoryKeys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
       case Act::Count:
         return;
     }
@@ -1370,6 +1400,7 @@ class OperatorSoak : public ::testing::Test {
   std::map<std::string, int> messageCounts_;
   int questions_ = 0;
   int waits_ = 0;
+  int historySteps_ = 0;  // steps the undo and redo keys replayed
   double longestSyncMs_ = 0;
   std::string longestSyncKind_;
   std::array<double, Acts.size()> kindLongestMs_{};
@@ -1462,6 +1493,7 @@ TEST_F(OperatorSoak, RandomOperatorOnABadLineKeepsTheLinkAndTheDeviceInStep) {
   summary += "  longest synchronous block: " + std::to_string(longestSyncMs_) + " ms (" +
              longestSyncKind_ + ")\n";
   summary += "  longest watchdog gap: " + std::to_string(watchdog.LongestGapMs()) + " ms\n";
+  summary += "  steps undone or redone: " + std::to_string(historySteps_) + "\n";
   summary += "  waits for the link: " + std::to_string(waits_) +
              ", questions answered: " + std::to_string(questions_) + "\n";
   for (const auto& [text, n] : messageCounts_) {
