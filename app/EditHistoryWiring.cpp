@@ -6,11 +6,11 @@
 // it.
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -59,13 +59,15 @@ class ActionBoundaries : public QObject {
 void MainWindow::SetUpEditHistory() {
   history_ = std::make_unique<EditHistory>(
       [this](const std::vector<CellChange>& cells, bool undo) { ReplayCells(cells, undo); });
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  historyClock_ = [clock = std::shared_ptr<QElapsedTimer>(clock)] { return clock->elapsed(); };
+  historyClock_ = [] {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  };
   link_->ObserveWrites([this](ParamAddress address, std::int32_t before, std::int32_t after) {
     history_->Record({address, before, after}, binding_->Source, historyClock_());
   });
-  qApp->installEventFilter(new ActionBoundaries(*history_, this));
+  actionBoundaries_ = new ActionBoundaries(*history_, this);
+  qApp->installEventFilter(actionBoundaries_);
 
   undoAction_ = new QAction(QStringLiteral("撤销"), this);
   undoAction_->setObjectName(QStringLiteral("UndoAction"));

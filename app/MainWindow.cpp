@@ -132,7 +132,12 @@ MainWindow::MainWindow(QWidget* parent)
   programDirectory_ = QCoreApplication::applicationDirPath();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The history goes before the window's children and its link: nothing may
+  // reach it any more.
+  link_->ObserveWrites(nullptr);
+  delete actionBoundaries_;
+}
 
 void MainWindow::AttachLink(DeviceLink* link) {
   link_->Attach(link);

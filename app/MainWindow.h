@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -336,6 +337,7 @@ class MainWindow : public QWidget, public LinkWindow {
   std::function<std::int64_t()> historyClock_;
   QAction* undoAction_ = nullptr;  // children of the window
   QAction* redoAction_ = nullptr;
+  QObject* actionBoundaries_ = nullptr;  // the program-wide event filter that begins actions
   QString programDirectory_;
   QString presetBase_;
   QStackedWidget* pages_ = nullptr;

@@ -1,6 +1,7 @@
 // The EQ editing loop at the operator's pace: one drag step on a band marker
-// (mouse move, band frame on the port, graph redrawn and painted), the whole-page refresh
-// and start-up up to the window-ready flag.
+// (mouse move, band frame on the port, graph redrawn and painted), the whole-page refresh,
+// start-up up to the window-ready flag, and undo and redo of an "EQ重置" of the
+// microphone's 15 bands.
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include "BenchEvents.h"
 #include "DeviceLink.h"
 #include "DeviceLinkTestPeer.h"
+#include "EditHistory.h"
 #include "FakeSerialPort.h"
 #include "MainWindow.h"
 
@@ -75,6 +77,44 @@ void BM_RefreshAllControls(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefreshAllControls)->Unit(benchmark::kMillisecond);
+
+// Ctrl+Z and Ctrl+Y in turn on a step of 75 cells: every band written back
+// (one band frame each) and the page shown afresh, graph painted.
+void BM_UndoRedoOfAMicrophoneEqReset(benchmark::State& state) {
+  Program program;
+  program.window.BindControls();
+  program.window.ResetEq(aec::AllChannels);
+  program.window.show();
+  program.window.ShowPage(aec::MicPage);
+  program.window.WindowReady = true;
+  program.Connected();
+  // Every field away from where the reset puts it.
+  for (int band = 0; band < aec::EqBandCount[aec::ChannelMicA]; ++band) {
+    program.link.WriteBand(aec::ChannelMicA, band, {1, 40 + 10 * band, 100 + band, 30, 20});
+  }
+  program.window.RefreshAllControls(aec::ChannelMicA);
+  program.window.EqResetBtnClick();
+  if (program.window.History().NextUndoCells().size() != 75) {
+    state.SkipWithError("the reset is not one step of 75 cells");
+    return;
+  }
+  const std::uint8_t ack[2] = {0xFE, 0xBB};
+  bool undo = true;
+  for (auto _ : state) {
+    const bool done = undo ? program.window.UndoEdit() : program.window.RedoEdit();
+    QCoreApplication::processEvents();  // the paint
+    if (!done) state.SkipWithError("nothing to undo or redo");
+    state.PauseTiming();
+    undo = !undo;
+    for (int k = 0; k < 20; ++k) {
+      program.link.OnPaceTick();
+      program.port.Deliver(ack);
+    }
+    program.port.ClearWrites();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UndoRedoOfAMicrophoneEqReset)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToWindowReady(benchmark::State& state) {
   for (auto _ : state) {

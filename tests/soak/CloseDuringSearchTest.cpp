@@ -19,6 +19,7 @@
 #include "MainWindow.h"
 #include "QtSerialPort.h"
 #include "SimPty.h"
+#include "SoakSupport.h"
 #include "StatusDialog.h"
 
 namespace aec::soak {
@@ -46,11 +47,7 @@ TEST(CloseDuringSearch, TheCloseButtonEndsTheProgramAndReleasesThePort) {
   StatusDialog dialog;
   QStringList messages;
   window.SetMessageAnswerer([&messages](const QString&, const QString& text) { messages << text; });
-  window.AttachLink(&link);
-  window.SetStatusDialog(&dialog);
-  window.SetProgramDirectory(programDir.path());
-  window.show();
-  window.StartUp();
+  StartWindow(window, link, dialog, programDir.path());
 
   // The search has opened the device's port and greeted it; nothing answers.
   ASSERT_TRUE(QTest::qWaitFor([&] { return port.IsOpen(); }, SearchStartMs));

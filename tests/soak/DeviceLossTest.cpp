@@ -59,11 +59,7 @@ class DeviceLoss : public ::testing::Test {
     // on a machine of any speed.
     QObject::connect(&DeviceLinkTestPeer(*link).paceTimer(), &QTimer::timeout,
                      [this] { ++paceTicks; });
-    window.AttachLink(link.get());
-    window.SetStatusDialog(&dialog);
-    window.SetProgramDirectory(programDir.path());
-    window.show();
-    window.StartUp();
+    StartWindow(window, *link, dialog, programDir.path());
     ASSERT_TRUE(QTest::qWaitFor([this] { return link->IsConnected(); }, 60000))
         << messages.join(' ').toStdString();
   }

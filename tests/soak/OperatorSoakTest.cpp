@@ -209,11 +209,7 @@ class OperatorSoak : public ::testing::Test {
       ++questions_;
       return true;
     });
-    window.AttachLink(link.get());
-    window.SetStatusDialog(&dialog);
-    window.SetProgramDirectory(programDir.path());
-    window.show();
-    window.StartUp();
+    StartWindow(window, *link, dialog, programDir.path());
     ASSERT_TRUE(QTest::qWaitFor([this] { return link->IsConnected(); }, LinkWaitMs))
         << messages.join(' ').toStdString();
     // Counted after the pump's own handler, which was connected at start-up.

@@ -20,6 +20,7 @@
 #include "QtSerialPort.h"
 #include "ScreenChecker.h"
 #include "SimPty.h"
+#include "SoakSupport.h"
 #include "StatusDialog.h"
 #include "Widgets.h"
 
@@ -49,11 +50,7 @@ class ScreenCheckerTest : public ::testing::Test {
     const QStringList ports{QString::fromStdString(device.SlavePath())};
     link = std::make_unique<DeviceLink>(port, window, [ports] { return ports; });
     window.SetMessageAnswerer([](const QString&, const QString&) {});
-    window.AttachLink(link.get());
-    window.SetStatusDialog(&dialog);
-    window.SetProgramDirectory(programDir.path());
-    window.show();
-    window.StartUp();
+    StartWindow(window, *link, dialog, programDir.path());
     ASSERT_TRUE(QTest::qWaitFor([this] { return link->IsConnected(); }, 60000));
   }
 

@@ -26,11 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "DeviceLink.h"
 #include "Frames.h"
+#include "MainWindow.h"
 #include "ParamTables.h"
 #include "PresetFormat.h"
 #include "SerialPort.h"
 #include "SimState.h"
+#include "StatusDialog.h"
 
 namespace aec::soak {
 
@@ -142,6 +145,17 @@ bool WaitUntil(Condition done, int ms) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
+}
+
+// The window started as the program starts it: the link, the status dialog
+// and a program directory of the test's own, shown, bound and searching.
+inline void StartWindow(MainWindow& window, DeviceLink& link, StatusDialog& dialog,
+                        const QString& programDirectory) {
+  window.AttachLink(&link);
+  window.SetStatusDialog(&dialog);
+  window.SetProgramDirectory(programDirectory);
+  window.show();
+  window.StartUp();
 }
 
 inline int EnvInt(const char* name, int fallback) {

@@ -81,11 +81,7 @@ class UndoRoundTrip : public ::testing::Test {
     window.SetMessageAnswerer([this](const QString&, const QString& text) { messages << text; });
     window.SetQuestionAnswerer(
         [](const QString&, const QString&, QuestionButtons) { return true; });
-    window.AttachLink(link.get());
-    window.SetStatusDialog(&dialog);
-    window.SetProgramDirectory(programDir.path());
-    window.show();
-    window.StartUp();
+    StartWindow(window, *link, dialog, programDir.path());
     ASSERT_TRUE(QTest::qWaitFor([this] { return link->IsConnected(); }, 60000))
         << messages.join(' ').toStdString();
     window.activateWindow();
