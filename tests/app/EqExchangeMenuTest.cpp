@@ -532,6 +532,42 @@ TEST_F(EqExchangeTest, APasteDuringTheReloadAfterAModeRecallSurvivesIt) {
   EXPECT_EQ(gain->text().toStdString(), GainText(expected[0][EqFieldGain]));
 }
 
+// "EQ重置" goes the same way as a paste while a reload runs: every field of
+// every band is kept for after it, not only the one whose write sends the band.
+TEST_F(EqExchangeTest, AnEqResetDuringTheReloadAfterAModeRecallSurvivesIt) {
+  OnPage(MainPage);
+  Connected();
+  Paste(QString::fromUtf8(RoomCurve));
+  const Bands pasted = BandsHeld(link.Params(), ChannelMain);
+  ASSERT_NE(pasted, ResetBands(ChannelMain));
+  SentBandFrames();  // the paste has reached the device
+  port.ClearWrites();
+  peer.paceTimer().start();
+  const ChannelBlockTable recalled = link.Params().ChannelBlock;
+  const std::uint8_t ack[2] = {0xFE, 0xBB};
+
+  link.WriteParam(AddrCurrentMode, 2);
+  port.Deliver(ack);
+  ASSERT_TRUE(peer.transferTimer().isActive());
+  window.EqResetBtnClick();
+  for (int answered = 0; peer.transferTimer().isActive() && answered < 100; ++answered) {
+    const std::vector<Bytes> frames = port.Frames();
+    ASSERT_FALSE(frames.empty());
+    const Bytes request = frames.back();
+    port.ClearWrites();
+    port.Deliver(request[3] == CmdRead ? ReplyFrom(recalled, request) : Bytes(ack, ack + 2));
+  }
+  ASSERT_TRUE(link.IsConnected());
+  const Bands reset = ResetBands(ChannelMain);
+  EXPECT_EQ(BandsHeld(link.Params(), ChannelMain), reset);
+  const std::set<Bytes> sent = SentBandFrames();
+  for (std::size_t b = 0; b < reset.size(); ++b) {
+    if (reset[b] == pasted[b]) continue;
+    EXPECT_EQ(sent.count(BandFrame(ChannelMain, static_cast<int>(b), reset[b])), 1u)
+        << "band " << b + 1;
+  }
+}
+
 }  // namespace
 }  // namespace aec::test
 
