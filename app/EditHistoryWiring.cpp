@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <utility>
 
 #include "DeviceLink.h"
@@ -53,6 +52,11 @@ class ActionBoundaries : public QObject {
  private:
   EditHistory& history_;
 };
+
+// The channel whose controls show `channel`: group B shows in group A's.
+int ControlChannel(int channel) {
+  return channel == ChannelMicB ? ChannelMicA : channel;
+}
 
 }  // namespace
 
@@ -134,61 +138,49 @@ void MainWindow::ClearEditHistory() {
 
 void MainWindow::ReplayCells(const std::vector<CellChange>& cells, bool undo) {
   // Plain values go one by one; the fields of a band go together, as one band.
-  std::vector<std::pair<int, int>> bandOrder;
-  std::map<std::pair<int, int>, EqBandFields> bands;
+  std::vector<ReplayedBand> bands;
   std::vector<int> channels;
   const ParamStore& store = Params();
   for (const CellChange& cell : cells) {
     const std::int32_t value = undo ? cell.before : cell.after;
     const int channel = ChannelOf(cell.address);
-    const int shown = channel == ChannelMicB ? ChannelMicA : channel;
-    if (std::find(channels.begin(), channels.end(), shown) == channels.end()) {
-      channels.push_back(shown);
+    if (std::find(channels.begin(), channels.end(), ControlChannel(channel)) == channels.end()) {
+      channels.push_back(ControlChannel(channel));
     }
     if (!IsBandField(cell.address)) {
       link_->WriteParam(cell.address, value);
       continue;
     }
     const std::uint16_t slot = EqSlotOfAddress(cell.address);
-    const std::pair<int, int> key{channel, slot >> 8};
-    auto held = bands.find(key);
-    if (held == bands.end()) {
-      EqBandFields fields{};
-      for (int f = 0; f < EqFieldCount; ++f) {
-        fields[static_cast<std::size_t>(f)] = store.BandField(channel, key.second, f);
-      }
-      held = bands.emplace(key, fields).first;
-      bandOrder.push_back(key);
-    }
-    held->second[slot & 0xFF] = value;
+    const int band = slot >> 8;
+    auto held = std::find_if(bands.begin(), bands.end(), [&](const ReplayedBand& b) {
+      return b.channel == channel && b.band == band;
+    });
+    if (held == bands.end())
+      held = bands.insert(bands.end(), {channel, band, store.Band(channel, band)});
+    held->fields[slot & 0xFF] = value;
   }
-  for (const auto& key : bandOrder) link_->WriteBand(key.first, key.second, bands[key]);
-  ShowReplayed(cells, channels);
+  for (const ReplayedBand& b : bands) link_->WriteBand(b.channel, b.band, b.fields);
+  ShowReplayed(cells.front().address, channels, bands.empty() ? nullptr : &bands.front());
 }
 
-void MainWindow::ShowReplayed(const std::vector<CellChange>& cells,
-                              const std::vector<int>& channels) {
+void MainWindow::ShowReplayed(ParamAddress first, const std::vector<int>& channels,
+                              const ReplayedBand* band) {
   // The page of the first cell comes to the front, unless it is the system
   // page's (those values are shown on it and in the volume strip).
-  const int channel = ChannelOf(cells.front().address);
-  if (channel < ChannelSystem) {
-    const int page = PageOfAddress(cells.front().address);
+  if (ChannelOf(first) < ChannelSystem) {
+    const int page = PageOfAddress(first);
     if (page != binding_->ShownPage()) ShowPage(page);
   }
   for (int shown : channels) RefreshAllControls(shown);
-  // A band that changed becomes the page's selected band, as if just edited.
-  for (const CellChange& cell : cells) {
-    if (!IsBandField(cell.address)) continue;
-    const std::uint16_t slot = EqSlotOfAddress(cell.address);
-    const int cellChannel =
-        ChannelOf(cell.address) == ChannelMicB ? ChannelMicA : ChannelOf(cell.address);
-    const auto frequency =
-        MakeAddress(cellChannel, EqFieldIndex(cellChannel, slot >> 8, EqFieldFreq));
-    if (QWidget* box = binding_->Main(frequency); box && binding_->ShownChannel() == cellChannel) {
+  // The first band that changed becomes the page's selected band, as if just edited.
+  if (band) {
+    const int shown = ControlChannel(band->channel);
+    const auto frequency = MakeAddress(shown, EqFieldIndex(shown, band->band, EqFieldFreq));
+    if (QWidget* box = binding_->Main(frequency); box && binding_->ShownChannel() == shown) {
       binding_->HighlightBand(box, binding_->ShownPage());
       binding_->ShowSelectedBandInPanel();
     }
-    break;
   }
   RedrawSelectedBand();
 }

@@ -275,9 +275,16 @@ class MainWindow : public QWidget, public LinkWindow {
   bool LockedCell(const std::vector<CellChange>& cells) const;
   // A barrier: the device's state changed under the history's steps.
   void ClearEditHistory();
-  // The history's replay: the cells' values written, then shown.
+  // The history's replay: the cells' values written, then shown: the page of
+  // the first cell, the channels touched (as their controls show them) and
+  // the first band written, which becomes the page's selected band.
+  struct ReplayedBand {
+    int channel;
+    int band;
+    EqBandFields fields;
+  };
   void ReplayCells(const std::vector<CellChange>& cells, bool undo);
-  void ShowReplayed(const std::vector<CellChange>& cells, const std::vector<int>& channels);
+  void ShowReplayed(ParamAddress first, const std::vector<int>& channels, const ReplayedBand* band);
   // The EQ channel the graph shows (group B for the microphone page with
   // group B selected); -1 on a page without bands.
   int EqExchangeChannel();

@@ -144,13 +144,12 @@ void MainWindow::BuildSystemPage(QWidget* page) {
   // Key lock.
   QGroupBox* keyLock =
       make_.Group(page, QString(), QStringLiteral("自动键盘锁"), QRect(452, 346, 320, 250));
-  constexpr ParamAddress keyLockAddress = 0x090D;
   PictureButton* lockOff = binding.Bind(make_.Radio(keyLock, QStringLiteral("SysPanelBtn1"), 0,
                                                     QStringLiteral("禁用"), QPoint(40, 34), 40),
-                                        keyLockAddress);
+                                        AddrKeyLock);
   PictureButton* lockOn = make_.Radio(keyLock, QStringLiteral("SysPanelBtn2"), 1,
                                       QStringLiteral("开启"), QPoint(140, 34), 40);
-  binding.RegisterChoice(keyLockAddress, {lockOff, lockOn});
+  binding.RegisterChoice(AddrKeyLock, {lockOff, lockOn});
   QGroupBox* keyPassword = make_.Group(keyLock, QString(), QStringLiteral("自动键盘锁密码修改"),
                                        QRect(10, 64, 300, 170));
   const PasswordRow keyRows[3] = {{"旧密码：", "PassPanelLabel1", false, true},

@@ -47,10 +47,7 @@ class WindowParamLink : public ParamLink {
   }
   // All five fields of one band, sent as one band (DeviceLink::WriteBand).
   void WriteBand(int channel, int band, const EqBandFields& fields) {
-    if (channel < 0 || channel >= EqChannelCount || band < 0 ||
-        band >= EqBandCount[static_cast<std::size_t>(channel)]) {
-      return;
-    }
+    if (!HasEqBand(channel, band)) return;
     std::array<ParamAddress, EqFieldCount> addresses{};
     for (int f = 0; f < EqFieldCount; ++f) {
       addresses[static_cast<std::size_t>(f)] = MakeAddress(channel, EqFieldIndex(channel, band, f));

@@ -115,7 +115,6 @@ inline constexpr std::uint32_t EditHighlightRgb = 0x4486FF;       // (68, 134, 2
 
 // Addresses the binding treats apart from the rest.
 inline constexpr ParamAddress AddrAutoManual = 0x0000;
-inline constexpr ParamAddress AddrSingDance = 0x0001;
 inline constexpr ParamAddress AddrMusicEqPass = 0x0003;
 inline constexpr ParamAddress AddrMicFeedback = 0x0101;
 inline constexpr ParamAddress AddrInputPort = 0x090E;

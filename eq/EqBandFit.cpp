@@ -139,11 +139,8 @@ double MaxDeviationDb(std::span<const TextFilter> filters, const EqCurve& model)
 std::vector<EqBandFields> HeldBands(const ParamStore& store, int channel) {
   const bool eq = channel >= 0 && channel < EqChannelCount;
   std::vector<EqBandFields> bands(eq ? EqBandCount[static_cast<std::size_t>(channel)] : 0);
-  for (std::size_t b = 0; b < bands.size(); ++b) {
-    for (int f = 0; f < EqFieldCount; ++f) {
-      bands[b][static_cast<std::size_t>(f)] = store.BandField(channel, static_cast<int>(b), f);
-    }
-  }
+  for (std::size_t b = 0; b < bands.size(); ++b)
+    bands[b] = store.Band(channel, static_cast<int>(b));
   return bands;
 }
 

@@ -4,16 +4,9 @@
 
 namespace aec {
 
-namespace {
-
-constexpr ParamAddress AddrSingDanceSwitch = 0x0001;
-constexpr ParamAddress AddrKeyLock = 0x090D;
-
-}  // namespace
-
 bool KeptOutOfHistory(ParamAddress address) {
   switch (address) {
-    case AddrSingDanceSwitch:
+    case AddrSingDance:
     case AddrModeName:
     case AddrModeSave:
     case AddrCurrentMode:

@@ -76,7 +76,6 @@ class EditHistory {
   std::vector<CellChange> NextUndoCells() const;
   // The cells of the step Redo would make again; empty when none.
   std::vector<CellChange> NextRedoCells() const;
-  bool Replaying() const { return replaying_; }
 
   // For the window's actions: canUndoChanged and canRedoChanged.
   QUndoStack& Stack() { return stack_; }

@@ -125,10 +125,7 @@ void DeviceLink::WriteEqBand(ParamAddress address, std::int32_t value) {
 }
 
 void DeviceLink::WriteBand(int channel, int band, const EqBandFields& fields) {
-  if (channel < 0 || channel >= EqChannelCount || band < 0 ||
-      band >= EqBandCount[static_cast<std::size_t>(channel)]) {
-    return;
-  }
+  if (!HasEqBand(channel, band)) return;
   const auto address = [&](int field) {
     return MakeAddress(channel, EqFieldIndex(channel, band, field));
   };

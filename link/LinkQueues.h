@@ -31,10 +31,10 @@ struct EqEntry {
   }
 };
 
-// The Sing/Dance switch (music slot 1): the device keeps two sets of the music
-// and output channels and stores every band frame in the set it is switched
-// to, so band frames edited before a switch must reach it before the switch.
-inline constexpr ParamAddress SetSwitchAddress = 0x0001;
+// The Sing/Dance switch: the device keeps two sets of the music and output
+// channels and stores every band frame in the set it is switched to, so band
+// frames edited before a switch must reach it before the switch.
+inline constexpr ParamAddress SetSwitchAddress = AddrSingDance;
 
 template <typename Entry, int SlotCount, int RoomCount>
 struct PacedQueue {

@@ -56,8 +56,7 @@ bool IsBandField(ParamAddress address) {
   const std::uint16_t slot = EqSlotOfAddress(address);
   const int band = slot >> 8;
   const int field = slot & 0xFF;
-  return channel < EqChannelCount && field < EqFieldCount &&
-         band < EqBandCount[static_cast<std::size_t>(channel)];
+  return field < EqFieldCount && HasEqBand(channel, band);
 }
 
 ParamAddress ParamStore::ResolveMicAddress(ParamAddress address) const {
@@ -97,6 +96,14 @@ bool ParamStore::StoreWrite(ParamAddress address, std::int32_t value) {
 std::int32_t ParamStore::BandField(int channel, int band, int field) const {
   if (channel < 0 || channel >= EqChannelCount) return 0;
   return ParamImage.Get(channel, EqFieldIndex(channel, band, field));
+}
+
+EqBandFields ParamStore::Band(int channel, int band) const {
+  EqBandFields fields{};
+  for (int f = 0; f < EqFieldCount; ++f) {
+    fields[static_cast<std::size_t>(f)] = BandField(channel, band, f);
+  }
+  return fields;
 }
 
 }  // namespace aec

@@ -61,6 +61,9 @@ inline constexpr int MusicDanceOffset = 52;
 inline constexpr int ModeNameSlots = 21;
 inline constexpr int ModeCount = 15;
 
+// The Sing/Dance switch (music slot 1).
+inline constexpr ParamAddress AddrSingDance = 0x0001;
+
 // Command addresses and values of the system channel.
 inline constexpr ParamAddress AddrModeName = 0x0900;
 inline constexpr ParamAddress AddrModeSave = 0x0901;
@@ -69,6 +72,7 @@ inline constexpr ParamAddress AddrInputGain = 0x0903;
 inline constexpr ParamAddress AddrSystemPassword = 0x0904;
 inline constexpr ParamAddress AddrKeyLockPassword = 0x0905;
 inline constexpr ParamAddress AddrAccessLevel = 0x090C;
+inline constexpr ParamAddress AddrKeyLock = 0x090D;  // the device's keypad lock
 inline constexpr ParamAddress AddrChannelUpload = 0x090F;
 inline constexpr ParamAddress AddrChannelRequest = 0x0910;
 inline constexpr ParamAddress AddrMusicVolume = 0x0920;
@@ -136,6 +140,12 @@ std::uint16_t EqSlotOfAddress(ParamAddress address);
 inline constexpr std::uint16_t EqSlotNone = 0x00FF;
 inline constexpr std::uint16_t EqSlotNoEq = 0xFF00;
 
+// Band `band` (0-based) of EQ channel `channel` exists.
+constexpr bool HasEqBand(int channel, int band) {
+  return channel >= 0 && channel < EqChannelCount && band >= 0 &&
+         band < EqBandCount[static_cast<std::size_t>(channel)];
+}
+
 // A field of one of a channel's EQ bands (the band frame carries all five);
 // filters and plain parameters are not.
 bool IsBandField(ParamAddress address);
@@ -162,8 +172,9 @@ struct ParamStore {
   // An address outside either table stores nothing and returns false.
   bool StoreWrite(ParamAddress address, std::int32_t value);
 
-  // Field of a band as currently in effect.
+  // Field of a band as currently in effect, and all five of them.
   std::int32_t BandField(int channel, int band, int field) const;
+  EqBandFields Band(int channel, int band) const;
 };
 
 }  // namespace aec

@@ -62,6 +62,20 @@ Bytes BandFrame(int channel, int band, const EqBandFields& fields) {
       .value_or(Bytes{});
 }
 
+// A device that answers each read request of a transfer with what `block`
+// holds: the reload after a mode recall brings the device's rows.
+Bytes ReplyFrom(const ChannelBlockTable& block, const Bytes& request) {
+  const auto address = static_cast<ParamAddress>(request[4] << 8 | request[5]);
+  if (address == AddrChannelRequest) {
+    const int channel = request[6];
+    // The row's values, without the upload's channel number and 0 before them.
+    const Bytes upload = ChannelUploadPayload(block, channel);
+    return *BuildBlockFrame(CmdWrite, MakeAddress(channel, 0),
+                            Bytes(upload.begin() + 2, upload.end()));
+  }
+  return *BuildBlockFrame(CmdWrite, address, Bytes{0, 0});
+}
+
 struct Question {
   QString title;
   QString text;
@@ -93,6 +107,18 @@ class EqExchangeTest : public LinkedWindowTest {
   void OnPage(int page) {
     window.ShowPage(page);
     port.ClearWrites();
+  }
+  // The device answers every request of the reload after a mode recall from
+  // the recalled rows, and acknowledges everything else.
+  void AnswerTheReload(const ChannelBlockTable& recalled) {
+    const std::uint8_t ack[2] = {0xFE, 0xBB};
+    for (int answered = 0; peer.transferTimer().isActive() && answered < 100; ++answered) {
+      const std::vector<Bytes> frames = port.Frames();
+      ASSERT_FALSE(frames.empty());
+      const Bytes request = frames.back();
+      port.ClearWrites();
+      port.Deliver(request[3] == CmdRead ? ReplyFrom(recalled, request) : Bytes(ack, ack + 2));
+    }
   }
   void Paste(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
@@ -472,20 +498,6 @@ TEST_F(EqExchangeTest, ExportedFileImportsOnAnotherOutputAndTheFolderIsRemembere
 namespace aec::test {
 namespace {
 
-// A device that answers each read request of a transfer with what `block`
-// holds: the reload after a mode recall brings the device's rows.
-Bytes ReplyFrom(const ChannelBlockTable& block, const Bytes& request) {
-  const auto address = static_cast<ParamAddress>(request[4] << 8 | request[5]);
-  if (address == AddrChannelRequest) {
-    const int channel = request[6];
-    // The row's values, without the upload's channel number and 0 before them.
-    const Bytes upload = ChannelUploadPayload(block, channel);
-    return *BuildBlockFrame(CmdWrite, MakeAddress(channel, 0),
-                            Bytes(upload.begin() + 2, upload.end()));
-  }
-  return *BuildBlockFrame(CmdWrite, address, Bytes{0, 0});
-}
-
 // Pasted while the reload after a mode recall runs: the reload brings the
 // recalled mode's rows, and then every field of the pasted bands is put back
 // over them and sent, so the operator's curve is what the device, the
@@ -506,14 +518,7 @@ TEST_F(EqExchangeTest, APasteDuringTheReloadAfterAModeRecallSurvivesIt) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(BandsHeld(link.Params(), ChannelMain), expected);
 
-  // The device answers every request of the reload from the recalled rows.
-  for (int answered = 0; peer.transferTimer().isActive() && answered < 100; ++answered) {
-    const std::vector<Bytes> frames = port.Frames();
-    ASSERT_FALSE(frames.empty());
-    const Bytes request = frames.back();
-    port.ClearWrites();
-    port.Deliver(request[3] == CmdRead ? ReplyFrom(recalled, request) : Bytes(ack, ack + 2));
-  }
+  AnswerTheReload(recalled);
   ASSERT_TRUE(link.IsConnected());
   EXPECT_EQ(BandsHeld(link.Params(), ChannelMain), expected);
   // Every band the paste changed goes to the device as pasted.
@@ -550,13 +555,7 @@ TEST_F(EqExchangeTest, AnEqResetDuringTheReloadAfterAModeRecallSurvivesIt) {
   port.Deliver(ack);
   ASSERT_TRUE(peer.transferTimer().isActive());
   window.EqResetBtnClick();
-  for (int answered = 0; peer.transferTimer().isActive() && answered < 100; ++answered) {
-    const std::vector<Bytes> frames = port.Frames();
-    ASSERT_FALSE(frames.empty());
-    const Bytes request = frames.back();
-    port.ClearWrites();
-    port.Deliver(request[3] == CmdRead ? ReplyFrom(recalled, request) : Bytes(ack, ack + 2));
-  }
+  AnswerTheReload(recalled);
   ASSERT_TRUE(link.IsConnected());
   const Bands reset = ResetBands(ChannelMain);
   EXPECT_EQ(BandsHeld(link.Params(), ChannelMain), reset);
